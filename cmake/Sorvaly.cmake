@@ -1,0 +1,58 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(SORVALY_TEST_RUNNER ${CMAKE_SOURCE_DIR}/tests/run-test.sh)
+
+# sorvaly_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>])
+# One GoogleTest executable, registered as one CTest test carrying the label of the area it tests.
+# The runner gives every test its own temporary user and runtime folders and the headless environment.
+function(sorvaly_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "sorvaly_test(${name}): LABEL is required")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${SORVALY_TEST_RUNNER} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${T_LABEL}
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "SORVALY_DATA_DIR=${SORVALY_DATA_OUTPUT};SORVALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};SORVALY_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# sorvaly_bench(<name> SOURCES <files...> [LIBS <targets...>])
+# One Google Benchmark executable; `make bench` runs every one and prints their BENCH lines.
+function(sorvaly_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# sorvaly_plugin(<name> SOURCES <files...> [LIBS <targets...>])
+# An engine plug-in: <name>.so beside the executable, loaded with dlopen by the kernel.
+function(sorvaly_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    CXX_VISIBILITY_PRESET hidden)
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Adds every direct subfolder of the current source folder that has a CMakeLists.txt, in name order.
+# tests/, bench/ and fuzz/ use it so that each area owns its own folder.
+function(sorvaly_add_subfolders)
+  file(GLOB _entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _entries)
+  foreach(_entry IN LISTS _entries)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_entry} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_entry}/CMakeLists.txt)
+      add_subdirectory(${_entry})
+    endif()
+  endforeach()
+endfunction()

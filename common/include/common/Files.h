@@ -1,0 +1,57 @@
+// Files and folders: the path helper that turns the game's Windows-style names into Linux paths, the
+// game's folders, atomic replacement of files, and name splitting.
+//
+// Every path the game builds goes through ResolvePath: backslashes become slashes, doubled separators
+// collapse, and each component that does not exist as written is matched without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/LuString.h"
+
+namespace COMMON {
+
+// Turns a name as the game writes it ("Saved Games\\", "puzzle//animChoice.bmp") into a Linux path.
+// A relative name is resolved against `base` (no base: the name stays relative). Components that exist
+// with a different case are replaced by their real spelling; those that do not exist are kept as given,
+// so the result can also name a file about to be created.
+LuString ResolvePath(std::string_view name, std::string_view base = {});
+
+// The game's read-only data folder: $SORVALY_DATA_DIR, else <executable folder>/../share/sorvaly.
+LuString DataDir();
+// The folder holding the executable (and the engine plug-ins).
+LuString ExecutableDir();
+// Where the game writes saved games, statistics, logs and players: $SORVALY_USER_DIR, else
+// $XDG_DATA_HOME/sorvaly (default ~/.local/share/sorvaly). Created on first use.
+LuString UserDir();
+// Where settings.ini lives: $SORVALY_USER_DIR when set, else $XDG_CONFIG_HOME/sorvaly
+// (default ~/.config/sorvaly). Created on first use.
+LuString ConfigDir();
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool MakeDirectory(std::string_view path);
+bool exists(std::string_view path);
+bool IsRelativePath(std::string_view path);
+// "a/b/c.txt" -> "a/b/" (with the separator; "" when there is none). Both separators are understood.
+LuString ExtractDirectory(std::string_view path);
+// "a/b/c.txt" -> "c"
+LuString ExtractFileName(std::string_view path);
+// "a/b/c.txt" -> ".txt" ("" when there is none)
+LuString ExtractFileExt(std::string_view path);
+// "a/b/c.txt" -> "c.txt"
+LuString ExtractFileNameAndExt(std::string_view path);
+// The path of the running executable (the module argument is kept for the callers' sake and ignored).
+LuString GetModuleFileNameA(const void* module = nullptr);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadFile(std::string_view path, std::string& contents);
+// Replaces a file atomically: writes a temporary file in the same folder, flushes it to disk and
+// renames it over `path`. On any failure the old file is left untouched and false is returned.
+bool WriteFileAtomic(std::string_view path, std::string_view contents);
+// The names (not paths) of the files in `directory` whose names match `pattern` ("*.plr"; '*' and '?',
+// without regard to case), sorted.
+std::vector<LuString> ListFiles(std::string_view directory, std::string_view pattern);
+
+}  // namespace COMMON

@@ -1,0 +1,27 @@
+// What the parts of the sound library share: the device state, failure reports and the RIFF and MIDI
+// file checks. Not part of the library's interface.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace SOUND::detail {
+
+// Records "<file>: <reason>" as the last error and hands it to the error handler.
+void ReportError(std::string_view file, std::string_view reason);
+
+// Called by CloseAudio before the mixer goes away: halt and free everything decoded for the device.
+// The file contents stay, so that the sounds can be decoded again after the next OpenAudio.
+void ReleaseEffects();
+void ReleaseMusic();
+
+// Checks a RIFF WAVE file: the magic, the chunk list, a "fmt " chunk of at least 16 bytes and a
+// "data" chunk, all inside the file. Empty when it is sound, else the reason.
+std::string CheckWave(std::string_view file);
+// UnwrapRmi with the reason of a refusal (empty on success).
+std::string UnwrapRmi(std::string_view file, std::string& midi);
+// Checks a Standard MIDI File's header and that the track chunks it announces lie inside the data.
+// Empty when it is sound, else the reason.
+std::string CheckSmf(std::string_view midi);
+
+}  // namespace SOUND::detail

@@ -1,0 +1,341 @@
+// Paths, the game's folders, whole-file reading and atomic replacement.
+//
+// Index: name helpers; ResolvePath; the game's folders; ReadFile / WriteFileAtomic; ListFiles.
+#include "common/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace COMMON {
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `directory` whose name equals `component` without regard to case; the first in byte
+// order when several do, so the choice does not depend on the order readdir happens to give.
+bool FindNoCase(const std::string& directory, std::string_view component, std::string& found) {
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return false;
+    bool any = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        if (EqualNoCase(name, component) && (!any || name < std::string_view(found))) {
+            found.assign(name);
+            any = true;
+        }
+    }
+    ::closedir(dir);
+    return any;
+}
+
+LuString EnsureTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return LuString(std::move(path));
+}
+
+// A folder from the environment (absolute paths only), else `fallback`.
+std::string FromEnvironment(const char* variable, const std::string& fallback) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') return value;
+    return fallback;
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    return (home && *home) ? home : "/tmp";
+}
+
+// Creates the folder once per distinct path; later calls cost one comparison.
+LuString CreatedFolder(std::string path, std::string& last, std::mutex& mutex) {
+    LuString folder = EnsureTrailingSlash(std::move(path));
+    std::lock_guard lock(mutex);
+    if (folder != last) {
+        MakeDirectory(folder);
+        last = folder;
+    }
+    return folder;
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    const char* p = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// '*' any run of characters, '?' one character, others equal without regard to case.
+bool MatchPattern(std::string_view name, std::string_view pattern) {
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+LuString ResolvePath(std::string_view name, std::string_view base) {
+    std::string joined;
+    if (!base.empty() && IsRelativePath(name)) {
+        joined.assign(base);
+        joined.push_back('/');
+    }
+    joined.append(name);
+
+    // Normalise the separators: backslashes become slashes, runs collapse to one.
+    std::string path;
+    path.reserve(joined.size());
+    for (char c : joined) {
+        if (IsSeparator(c)) {
+            if (path.empty() || path.back() != '/') path.push_back('/');
+        } else {
+            path.push_back(c);
+        }
+    }
+
+    // Walk the components; each that does not exist as written takes the spelling of an entry that
+    // matches it without regard to case. Once one is missing altogether the rest cannot exist either.
+    std::string result;
+    size_t pos = 0;
+    if (!path.empty() && path[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool searching = true;
+    while (pos < path.size()) {
+        size_t slash = path.find('/', pos);
+        const bool last = slash == std::string::npos;
+        std::string_view component(path.data() + pos, (last ? path.size() : slash) - pos);
+        std::string candidate = result + std::string(component);
+        if (searching && component != "." && component != ".." && !Exists(candidate)) {
+            std::string real;
+            if (FindNoCase(result, component, real)) {
+                candidate = result + real;
+            } else {
+                searching = false;
+            }
+        }
+        result = std::move(candidate);
+        if (last) break;
+        result.push_back('/');
+        pos = slash + 1;
+    }
+    return LuString(std::move(result));
+}
+
+LuString ExecutableDir() {
+    return ExtractDirectory(GetModuleFileNameA());
+}
+
+LuString DataDir() {
+    std::string fallback = std::filesystem::path(std::string(ExecutableDir()) + "../share/sorvaly").lexically_normal();
+    return EnsureTrailingSlash(FromEnvironment("SORVALY_DATA_DIR", fallback));
+}
+
+LuString UserDir() {
+    static std::mutex mutex;
+    static std::string last;
+    std::string dir = FromEnvironment("SORVALY_USER_DIR", "");
+    if (dir.empty()) dir = FromEnvironment("XDG_DATA_HOME", HomeDir() + "/.local/share") + "/sorvaly";
+    return CreatedFolder(std::move(dir), last, mutex);
+}
+
+LuString ConfigDir() {
+    static std::mutex mutex;
+    static std::string last;
+    std::string dir = FromEnvironment("SORVALY_USER_DIR", "");
+    if (dir.empty()) dir = FromEnvironment("XDG_CONFIG_HOME", HomeDir() + "/.config") + "/sorvaly";
+    return CreatedFolder(std::move(dir), last, mutex);
+}
+
+bool MakeDirectory(std::string_view path) {
+    if (path.empty()) return false;
+    const std::string resolved = ResolvePath(path);
+    std::error_code ec;
+    std::filesystem::create_directories(resolved, ec);
+    return IsDirectory(resolved);
+}
+
+bool exists(std::string_view path) {
+    return !path.empty() && Exists(ResolvePath(path));
+}
+
+bool IsRelativePath(std::string_view path) {
+    return path.empty() || !IsSeparator(path.front());
+}
+
+LuString ExtractDirectory(std::string_view path) {
+    size_t at = path.find_last_of("/\\");
+    return at == std::string_view::npos ? LuString() : LuString(path.substr(0, at + 1));
+}
+
+LuString ExtractFileNameAndExt(std::string_view path) {
+    size_t at = path.find_last_of("/\\");
+    return LuString(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+LuString ExtractFileName(std::string_view path) {
+    LuString name = ExtractFileNameAndExt(path);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+LuString ExtractFileExt(std::string_view path) {
+    LuString name = ExtractFileNameAndExt(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? LuString() : LuString(name.substr(dot));
+}
+
+LuString GetModuleFileNameA(const void* /*module*/) {
+    std::string buffer(PATH_MAX, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return LuString(std::move(buffer));
+}
+
+bool ReadFile(std::string_view path, std::string& contents) {
+    contents.clear();
+    const std::string resolved = ResolvePath(path);
+    int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        contents.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) contents.clear();
+    return ok;
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view contents) {
+    const std::string target = ResolvePath(path);
+    if (target.empty() || target.back() == '/') return false;
+    const std::string dir = ExtractDirectory(target);
+    std::string temp = target + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+
+    // Keep the permissions of the file being replaced; a new file gets the usual 0644 under the umask.
+    mode_t mode = 0666;
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; failing to sync the folder does not undo the replacement.
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::vector<LuString> ListFiles(std::string_view directory, std::string_view pattern) {
+    std::vector<LuString> names;
+    std::string dir = ResolvePath(directory);
+    if (dir.empty()) dir = ".";
+    DIR* handle = ::opendir(dir.c_str());
+    if (!handle) return names;
+    if (dir.back() != '/') dir.push_back('/');
+    while (const dirent* entry = ::readdir(handle)) {
+        std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || !MatchPattern(name, pattern)) continue;
+        struct stat st;
+        if (::stat((dir + std::string(name)).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        names.emplace_back(name);
+    }
+    ::closedir(handle);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace COMMON

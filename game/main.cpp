@@ -1,0 +1,48 @@
+// The program's entry point: the command line, then the game.
+#include <cstdio>
+#include <cstring>
+
+#include "common/Files.h"
+
+namespace {
+
+const char* const kVersion = "1.2";
+
+void PrintHelp(const char* program) {
+    std::printf(
+        "Usage: %s [--version] [--help]\n"
+        "\n"
+        "Sorvaly %s: Mahjongg solitaire in twelve variations.\n"
+        "\n"
+        "Options:\n"
+        "  --version   print the version and exit\n"
+        "  --help      print this help and exit\n"
+        "\n"
+        "Environment:\n"
+        "  SORVALY_DATA_DIR   the game data folder (default: <program folder>/../share/sorvaly)\n"
+        "  SORVALY_USER_DIR   where saved games, statistics, logs and settings go\n"
+        "                     (default: $XDG_DATA_HOME/sorvaly and $XDG_CONFIG_HOME/sorvaly)\n"
+        "  SORVALY_SEED       a number that makes every deal reproducible\n",
+        program, kVersion);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Sorvaly %s\n", kVersion);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintHelp(argv[0]);
+            return 0;
+        }
+        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", argv[0], argv[i]);
+        return 2;
+    }
+    std::printf("Sorvaly %s: data in %s, your files in %s.\n", kVersion, COMMON::DataDir().c_str(),
+                COMMON::UserDir().c_str());
+    std::printf("The game screens are not built yet; this build has the foundation only.\n");
+    return 0;
+}

@@ -1,0 +1,7 @@
+// Identification of the kernel.
+#pragma once
+
+namespace MIVOR {
+// The kernel's version text.
+const char* Version();
+}  // namespace MIVOR
