@@ -321,11 +321,12 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
 
 std::vector<LuString> ListFiles(std::string_view directory, std::string_view pattern) {
     std::vector<LuString> names;
-    std::string dir = ResolvePath(directory);
-    if (dir.empty()) dir = ".";
+    const LuString resolved = ResolvePath(directory);
+    const std::string dir = resolved.empty() ? std::string("./")
+                            : resolved.back() == '/' ? std::string(resolved)
+                                                     : resolved + "/";
     DIR* handle = ::opendir(dir.c_str());
     if (!handle) return names;
-    if (dir.back() != '/') dir.push_back('/');
     while (const dirent* entry = ::readdir(handle)) {
         std::string_view name(entry->d_name);
         if (name == "." || name == ".." || !MatchPattern(name, pattern)) continue;

@@ -19,6 +19,9 @@ namespace COMMON {
 // so the result can also name a file about to be created.
 LuString ResolvePath(std::string_view name, std::string_view base = {});
 
+// The folder functions answer paths that end with '/', so "DataDir() + name" needs no separator.
+// Environment variables count only when they hold an absolute path.
+
 // The game's read-only data folder: $SORVALY_DATA_DIR, else <executable folder>/../share/sorvaly.
 LuString DataDir();
 // The folder holding the executable (and the engine plug-ins).
@@ -45,10 +48,14 @@ LuString ExtractFileNameAndExt(std::string_view path);
 // The path of the running executable (the module argument is kept for the callers' sake and ignored).
 LuString GetModuleFileNameA(const void* module = nullptr);
 
+// The path functions below (MakeDirectory, exists, ReadFile, WriteFileAtomic, ListFiles) pass their
+// argument through ResolvePath first, so they accept the game's spelling.
+
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(std::string_view path, std::string& contents);
 // Replaces a file atomically: writes a temporary file in the same folder, flushes it to disk and
-// renames it over `path`. On any failure the old file is left untouched and false is returned.
+// renames it over `path`, keeping the old file's permissions. On any failure the old file is left
+// untouched, the temporary file is removed and false is returned.
 bool WriteFileAtomic(std::string_view path, std::string_view contents);
 // The names (not paths) of the files in `directory` whose names match `pattern` ("*.plr"; '*' and '?',
 // without regard to case), sorted.

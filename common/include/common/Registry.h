@@ -28,6 +28,9 @@ public:
     uint32_t GetPut(std::string_view name, uint32_t def);
     bool GetPut(std::string_view name, bool def);
     LuString GetPut(std::string_view name, std::string_view def);
+    // Without these a string literal would pick the bool overload and an int literal would be ambiguous.
+    LuString GetPut(std::string_view name, const char* def) { return GetPut(name, std::string_view(def)); }
+    uint32_t GetPut(std::string_view name, int def) { return GetPut(name, static_cast<uint32_t>(def)); }
 
     uint32_t GetDword(std::string_view name, uint32_t def) const;
     LuString GetString(std::string_view name, std::string_view def) const;
@@ -39,7 +42,8 @@ public:
     bool Put(std::string_view name, std::string_view text);
     bool Put(std::string_view name, const char* text) { return Put(name, std::string_view(text)); }
     bool PutDword(std::string_view name, uint32_t number);
-    // A list of strings, stored as one value separated by '|'.
+    // A list of strings, stored as one value separated by '|' (so an element cannot hold '|'; an
+    // empty list reads back empty). Texts are kept on one line: line breaks are stored as blanks.
     bool PutStrList(std::string_view name, const std::vector<LuString>& list);
     bool Delete(std::string_view name);
     // Removes the whole subkey below this key.

@@ -22,10 +22,11 @@ struct Tune {
 struct MusicState {
     bool enabled = true;
     bool paused = false;
-    int volume = 100;                        // 0..100
-    const Tune* current = nullptr;  // asked to play, perhaps only remembered while disabled
+    int volume = 100;                    // 0..100, until the game applies its setting
+    const Tune* current = nullptr;       // asked to play; only remembered while music is disabled
     bool loop = false;
-    Mix_Music* decoded = nullptr;            // the decoded form of `decodedFrom`
+    bool startOnResume = false;          // `current` was asked to play while paused
+    Mix_Music* decoded = nullptr;        // the decoded form of `decodedFrom`
     const Tune* decodedFrom = nullptr;
 };
 MusicState g_music;
@@ -61,14 +62,18 @@ bool StartCurrent()
         }
         g_music.decodedFrom = music;
     }
+    // Started and paused at once, the tune could slip a mixer buffer through in between.
+    g_music.startOnResume = g_music.paused;
+    if (g_music.paused) {
+        Mix_HaltMusic();
+        return true;
+    }
     if (Mix_PlayMusic(g_music.decoded, g_music.loop ? -1 : 0) != 0) {
         SOUND::detail::ReportError(music->path, Mix_GetError());
         g_music.current = nullptr;
         return false;
     }
     Mix_VolumeMusic(MixerVolume(g_music.volume));
-    if (g_music.paused)
-        Mix_PauseMusic();
     return true;
 }
 
@@ -77,8 +82,10 @@ void Forget(const Tune* music)
 {
     if (!music)
         return;
-    if (g_music.current == music)
+    if (g_music.current == music) {
         g_music.current = nullptr;
+        g_music.startOnResume = false;
+    }
     if (g_music.decodedFrom == music)
         FreeDecoded();
 }
@@ -154,6 +161,7 @@ void LuMidi::Enable()
 void LuMidi::Disable()
 {
     g_music.enabled = false;
+    g_music.startOnResume = false;
     if (SOUND::AudioOpen())
         Mix_HaltMusic();
     // A looping tune comes back with Enable; a tune played once is over.
@@ -171,6 +179,7 @@ void LuMidi::StopAll()
     if (SOUND::AudioOpen())
         Mix_HaltMusic();
     g_music.current = nullptr;
+    g_music.startOnResume = false;
 }
 
 void LuMidi::PauseAll(bool paused)
@@ -180,6 +189,8 @@ void LuMidi::PauseAll(bool paused)
         return;
     if (paused)
         Mix_PauseMusic();
+    else if (g_music.startOnResume && g_music.current && g_music.enabled && SOUND::SupportsMusic())
+        StartCurrent();
     else
         Mix_ResumeMusic();
 }

@@ -1,0 +1,265 @@
+// What really reaches the speakers: the audio device writes to a file through SDL's disk driver, and
+// the tests look for non-silent samples after the moment a sound should start (or stop).
+#include "sound/Sound.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SoundTestFiles.h"
+
+namespace {
+
+using namespace soundtest;
+
+constexpr long kBytesPerSecond = 44100 * 2 * 2;   // the device: 44.1 kHz, stereo, 16 bits
+// Past this many bytes after a stop, nothing mixed before the stop can still reach the file: a few
+// mixer buffers plus the file's write buffer.
+constexpr long kSettle = 32 * 1024;
+
+// One audio device writing to its own file, opened at the start of each test.
+class DiskAudio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SOUND::CloseAudio();
+        if (!file_.empty())
+            std::remove(file_.c_str());   // tests that start over drop the output of before
+        static int count = 0;
+        file_ = TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);   // write as fast as the mixer can mix
+        ASSERT_TRUE(SOUND::OpenAudio());
+        LuWave::Enable(true);
+        LuWave::SetIgnoreList({});
+        LuMidi::Enable();
+        LuMidi::PauseAll(false);
+        LuMidi::SetDefaultVolume(100);
+    }
+
+    void TearDown() override
+    {
+        LuMidi::StopAll();
+        SOUND::CloseAudio();
+        std::remove(file_.c_str());
+    }
+
+    // How much the device has written so far.
+    long Written() const
+    {
+        struct stat st {};
+        return stat(file_.c_str(), &st) == 0 ? long(st.st_size) : 0;
+    }
+
+    // Lets the device run until it has written `bytes` past `from`.
+    void RunUntil(long from, long bytes) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Written() < from + bytes) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the audio device stopped writing";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // The largest sample magnitude in the output from `from` to `after` bytes past what is written now,
+    // once the device has run that far. Called right after starting a sound with `from` taken just
+    // before: the device may have run ahead by any amount in between (the test thread can lose the
+    // processor), so the window stretches from before the start to well after it.
+    int PeakSince(long from, long after = kBytesPerSecond / 2) const
+    {
+        const long bytes = std::max(Written(), from) + after - from;
+        RunUntil(from, bytes + 8192);   // the file's write buffer may hold the end back
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(from);
+        std::vector<int16_t> samples(size_t(bytes) / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+        EXPECT_EQ(in.gcount(), std::streamsize(samples.size() * 2));
+        int peak = 0;
+        for (int16_t s : samples)
+            peak = std::max(peak, std::abs(int(s)));
+        return peak;
+    }
+
+    std::string file_;
+};
+
+using Effects = DiskAudio;
+
+struct EffectCase {
+    const char* name;
+    std::vector<LuString> ignore;
+    bool enabled;
+    bool heard;
+};
+
+TEST_F(Effects, PlayUnlessDisabledOrIgnored)
+{
+    const std::string path = WriteTempFile("Tile Matched.tgw", SineWav(440, 400));
+    const EffectCase cases[] = {
+        {"plain", {}, true, true},
+        {"other names ignored", {"ERROR.TGW", "TILE MATCHED"}, true, true},
+        {"ignored", {"TILE MATCHED.TGW"}, true, false},
+        {"ignored in another case and folder", {"Sounds\\tile matched.tgw"}, true, false},
+        {"effects disabled", {}, false, false},
+    };
+    for (const EffectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        LuWave wave;
+        ASSERT_NE(wave.Create(path), 0) << SOUND::LastError();
+        LuWave::SetIgnoreList(c.ignore);
+        LuWave::Enable(c.enabled);
+        const long start = Written();
+        EXPECT_NE(wave.Play(), 0);
+        const int peak = PeakSince(start);
+        if (c.heard) {
+            EXPECT_GT(peak, 3000);
+        } else {
+            EXPECT_EQ(peak, 0);
+        }
+    }
+}
+
+TEST_F(Effects, DisablingSilencesPlayingEffects)
+{
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("long.tgw", SineWav(440, 3000))), 0) << SOUND::LastError();
+    const long start = Written();
+    ASSERT_NE(wave.Play(), 0);
+    ASSERT_GT(PeakSince(start, kBytesPerSecond / 4), 3000);
+    LuWave::Enable(false);
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+}
+
+TEST_F(Effects, FailedCreateKeepsTheLoadedEffect)
+{
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("Error.tgw", SineWav(440, 400))), 0) << SOUND::LastError();
+    EXPECT_EQ(wave.Create(TempDir() + "/no such effect.tgw"), 0);
+    const long start = Written();
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_GT(PeakSince(start), 3000);
+}
+
+TEST_F(Effects, SurviveClosingAndReopeningTheDevice)
+{
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("Tile Selected.tgw", SineWav(440, 400))), 0) << SOUND::LastError();
+    ASSERT_NE(wave.Play(), 0);
+    SetUp();   // closes the device, which releases the decoded effect, and opens a new one
+    const long start = Written();
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_GT(PeakSince(start), 3000);
+}
+
+class Music : public DiskAudio {
+protected:
+    void SetUp() override
+    {
+        DiskAudio::SetUp();
+        ASSERT_TRUE(SOUND::SupportsMusic()) << "no MIDI decoder or soundfont";
+    }
+
+    // Loads and starts a looping tune; answers the output position just before the start.
+    long StartTune(LuMidi& midi, std::string_view name)
+    {
+        EXPECT_TRUE(midi.Init());
+        EXPECT_NE(midi.LoadSong(WriteTempFile(name, Rmi(Smf({60, 64, 67, 72})))), 0) << SOUND::LastError();
+        const long start = Written();
+        EXPECT_NE(midi.Play(1), 0) << SOUND::LastError();
+        return start;
+    }
+};
+
+TEST_F(Music, RiffMidiTunePlays)
+{
+    LuMidi midi;
+    const long start = StartTune(midi, "intro.rmi");
+    EXPECT_GT(PeakSince(start, kBytesPerSecond), 1000);
+}
+
+TEST_F(Music, PlainMidiFilePlays)
+{
+    LuMidi midi;
+    ASSERT_NE(midi.LoadSong(WriteTempFile("plain.mid", Smf({67, 72}))), 0) << SOUND::LastError();
+    const long start = Written();
+    ASSERT_NE(midi.Play(1), 0) << SOUND::LastError();
+    EXPECT_GT(PeakSince(start, kBytesPerSecond), 1000);
+}
+
+TEST_F(Music, DisableStopsAndEnableResumesALoopingTune)
+{
+    LuMidi midi;
+    ASSERT_GT(PeakSince(StartTune(midi, "playing1.rmi")), 1000);
+    LuMidi::Disable();
+    EXPECT_FALSE(LuMidi::IsEnabled());
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+    LuMidi::Enable();
+    EXPECT_GT(PeakSince(Written() + kSettle), 1000);
+}
+
+TEST_F(Music, PlayWhileDisabledWaitsForEnable)
+{
+    LuMidi::Disable();
+    LuMidi midi;
+    const long start = StartTune(midi, "playing2.rmi");
+    EXPECT_EQ(PeakSince(start), 0);
+    LuMidi::Enable();
+    EXPECT_GT(PeakSince(Written() + kSettle), 1000);
+}
+
+TEST_F(Music, PauseAllPausesAndResumes)
+{
+    LuMidi midi;
+    ASSERT_GT(PeakSince(StartTune(midi, "playing3.rmi")), 1000);
+    LuMidi::PauseAll(true);
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+    LuMidi other;   // a tune started while paused waits as well
+    EXPECT_EQ(PeakSince(StartTune(other, "playing7.rmi")), 0);
+    LuMidi::PauseAll(false);
+    EXPECT_GT(PeakSince(Written() + kSettle), 1000);
+}
+
+TEST_F(Music, VolumeAppliesAtOnce)
+{
+    LuMidi midi;
+    const int full = PeakSince(StartTune(midi, "playing4.rmi"), kBytesPerSecond);
+    ASSERT_GT(full, 1000);
+    LuMidi::SetDefaultVolume(0);
+    // The drop is immediate; what is left is the synthesizer's reverb dying away, and after it only
+    // FluidSynth's dither of one step, although the looping tune goes on striking notes.
+    const long quiet = Written() + kSettle;
+    EXPECT_LT(PeakSince(quiet), full / 20);
+    EXPECT_LE(PeakSince(quiet + kBytesPerSecond, kBytesPerSecond), 2);
+    LuMidi::SetDefaultVolume(100);
+    EXPECT_GT(PeakSince(Written() + kSettle), 1000);
+}
+
+TEST_F(Music, StopAllAndDestroyingTheTuneSilenceIt)
+{
+    {
+        LuMidi midi;
+        ASSERT_GT(PeakSince(StartTune(midi, "playing5.rmi")), 1000);
+    }
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+
+    LuMidi midi;
+    ASSERT_GT(PeakSince(StartTune(midi, "playing6.rmi")), 1000);
+    LuMidi::StopAll();
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+    LuMidi::Enable();   // StopAll forgets the tune: nothing comes back
+    EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+}
+
+}  // namespace
