@@ -1,0 +1,81 @@
+// The whole-board queries the main screen and the game-over test run after every move, on a full
+// 144-tile turtle: FreePairCount and CheckGameOver. Prints the medians as BENCH lines.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "TurtleLayout.h"
+#include "board/BoardGame.h"
+#include "board/GameType.h"
+#include "common/Random.h"
+
+namespace {
+
+using namespace BOARD;
+
+// A freshly dealt turtle in MAHJONGG_EASY.
+struct DealtTurtle {
+    DealtTurtle() {
+        TESTING::SetTurtleParameters(params);
+        if (!TESTING::LoadPlaces(game.Loader(), TESTING::TurtlePlaces())) {
+            std::fprintf(stderr, "%s\n", game.Loader().Error().c_str());
+            std::abort();
+        }
+        game.Board().SetGameType(static_cast<int32_t>(GameType::MahjonggEasy));
+        COMMON::SeedRandom(42);
+        game.Dealer().DealRandom();
+        game.Play().ResetClock(false);
+    }
+    QuietBoardHost host;
+    TESTING::MapParameters params;
+    BoardGame game{host, params};
+};
+
+void BM_FreePairCount(benchmark::State& state) {
+    DealtTurtle t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.game.Board().FreePairCount());
+}
+BENCHMARK(BM_FreePairCount)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckGameOver(benchmark::State& state) {
+    DealtTurtle t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.game.Play().CheckGameOver(true, true));
+    if (t.game.Play().GameOver()) state.SkipWithError("the dealt turtle should not be over");
+}
+BENCHMARK(BM_CheckGameOver)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Keeps the console output (without colours, so that the BENCH lines start their lines in any
+// terminal or pipe) and remembers the median of each benchmark, in microseconds.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the run's unit (us)
+            }
+        }
+    }
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::pair<const char*, const char*> figures[] = {{"BM_FreePairCount", "FreePairCount"},
+                                                           {"BM_CheckGameOver", "CheckGameOver"}};
+    for (const auto& [function, name] : figures) {
+        auto it = reporter.medians.find(function);
+        if (it != reporter.medians.end()) std::printf("BENCH %s %.2f us\n", name, it->second);
+    }
+    return 0;
+}
