@@ -1,0 +1,63 @@
+// Turns the layer maps of data/layouts/ into the level files of the layouts, plus the image catalogue
+// and the piece file the level map reads at start-up.
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+#include "BoardGeometry.h"
+#include "Generators.h"
+
+namespace {
+
+const char* kCatalogue =
+    "; Sorvaly's image catalogue. The layouts place no pictures of their own (their sections are all\n"
+    "; pieces), so only the tile set is listed, for level files that want to show tiles as pictures.\n"
+    "[Tiles]\n"
+    "Filename=tiles\\0.png\n"
+    "Cols=9\n"
+    "Rows=5\n"
+    "NumImages=45\n"
+    "ColorKey=true\n";
+
+const char* kPiece =
+    "; The one piece of Sorvaly's layouts: a mahjongg tile. Tile sections name it with Piece=Tile.\n"
+    "; Sizes in pixels: the picture, its face (from FaceLeft), and how far each layer up is shifted\n"
+    "; right and up.\n"
+    "[Tile]\n"
+    "Width=48\n"
+    "Height=60\n"
+    "FaceLeft=6\n"
+    "FaceWidth=42\n"
+    "FaceHeight=54\n"
+    "LayerShift=6\n";
+
+}  // namespace
+
+void GenerateLayouts(Assets& a) {
+    QDir dir(a.data + "/layouts");
+    const QStringList files = dir.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    if (files.size() != 16) {
+        throw std::runtime_error(QString("%1 must hold 16 layer maps, found %2").arg(dir.path()).arg(files.size()).toStdString());
+    }
+    int level = 0;
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + file.fileName()).toStdString());
+        QByteArray text = file.readAll();
+        layoutmap::Layout layout;
+        std::string error;
+        if (!layoutmap::Parse(std::string_view(text.constData(), text.size()), name.toStdString(), layout, error)) {
+            throw std::runtime_error(error);
+        }
+        std::vector<std::string> problems = layoutmap::Check(layout);
+        if (!problems.empty()) throw std::runtime_error(name.toStdString() + ": " + problems.front());
+        layoutmap::Placement placement = layoutmap::Place(layout);
+        std::string map = layoutmap::WriteLevelFile(layout, placement);
+        a.output.Bytes(QString("Levels/SKILL1/Level_%1.map").arg(++level, 3, 10, QChar('0')),
+                       QByteArray::fromStdString(map));
+        a.layouts.push_back(std::move(layout));
+    }
+    a.output.Bytes("tiles.dat", kCatalogue);
+    a.output.Bytes("Pieces/Tile.PCE", kPiece);
+}
