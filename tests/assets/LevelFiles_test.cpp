@@ -1,8 +1,8 @@
-// The sixteen layout level files ("Levels\SKILL1\Level_001.map" ...), read with the game's ini reader
-// and checked against what the board needs of a layout: the tile count rules, complete tile sections,
-// every tile inside the board area where the board will draw it, lower layers first with no gap, grid
-// positions that the board's integer division recovers exactly, no overlapping tiles, and an order
-// inside each layer that draws the tiles' edges the right way round.
+// The sixteen layout level files ("Levels\SKILL1\Level_001.map" ...), loaded by the board's own loader
+// and also read with the game's ini reader to check what the board needs of a layout: the tile count
+// rules, complete tile sections, every tile inside the board area where the board will draw it, lower
+// layers first with no gap, grid positions that the board's integer division recovers exactly, no
+// overlapping tiles, and an order inside each layer that draws the tiles' edges the right way round.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/BoardHost.h"
+#include "board/LayoutLoader.h"
 #include "common/Inifile.h"
 
 namespace {
@@ -160,6 +163,35 @@ TEST_P(LevelFile, EachLayerIsInDrawingOrder) {
             EXPECT_GE(towardsViewer, 0) << b.section << " is drawn after " << a.section << " but lies behind it";
         }
     }
+}
+
+// The level's top section, as the level map hands its parameters to the board.
+class TopSection : public BOARD::ILAYOUTPARAMS {
+public:
+    TopSection(const LuInifile& ini, std::string path) : ini_(ini), path_(std::move(path)) {}
+    LuString GetParameter(const LuString& name, const LuString& def) override {
+        return ini_.GetSection("").GetString(name, def);
+    }
+    LuString LayoutFile() const override { return path_; }
+
+private:
+    const LuInifile& ini_;
+    std::string path_;
+};
+
+// The board's own loader takes the whole layout: nothing the game would refuse ships.
+TEST_P(LevelFile, TheBoardLoadsIt) {
+    LuInifile ini(level.path);
+    TopSection params(ini, level.path);
+    BOARD::QuietBoardHost host;
+    BOARD::RovizBoard board{host};
+    BOARD::LayoutLoader loader(board, params);
+    loader.BeginLayout();
+    for (auto it = ini.GetFirstSection(); it != ini.End(); it = ini.GetNextSection(it)) {
+        if (!it->Get("Piece").empty()) loader.AddLayoutTile(*it);
+    }
+    ASSERT_TRUE(loader.EndLayout()) << loader.Error();
+    EXPECT_EQ(board.Count(), static_cast<int>(level.tiles.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LevelFile, ::testing::Range(1, 17));
