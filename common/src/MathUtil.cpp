@@ -7,14 +7,6 @@
 
 namespace COMMON {
 
-int round(double x) {
-    if (std::isnan(x)) return 0;
-    double r = std::round(x);  // halves away from zero
-    if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(r);
-}
-
 bool fcomp(double a, double b, double tolerance) {
     return std::fabs(a - b) <= tolerance;
 }
