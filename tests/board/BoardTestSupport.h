@@ -30,10 +30,18 @@ public:
     }
     void ShowShuffleHighlight(bool show) override { Log(show ? "highlight on" : "highlight off"); }
     void EnableButton(BoardButton b, bool on) override {
-        Log(std::string("button ") + (b == BoardButton::Shuffle ? "shuffle" : "hint") + (on ? " on" : " off"));
+        static const char* const kNames[] = {"shuffle", "hint", "undo", "redo"};
+        Log(std::string("button ") + kNames[static_cast<int>(b)] + (on ? " on" : " off"));
     }
-    void PushUndo() override { Log("push undo"); }
-    void ClearUndo() override { Log("clear undo"); }
+    // With a history attached, the game's undo calls reach it as they do in the game.
+    void PushUndo() override {
+        Log("push undo");
+        if (history) history->PushUndo();
+    }
+    void ClearUndo() override {
+        Log("clear undo");
+        if (history) history->ClearUndo();
+    }
     bool KeepsHistoryAtGameOver() const override { return keepsHistory; }
     bool QualifiesForBestTimes() override {
         Log("qualifies?");
@@ -41,6 +49,10 @@ public:
     }
     void PostStatisticsButton() override { Log("post statistics"); }
     void RecordGame() override { Log("record game"); }
+    void ErrorMessage(const LuString& text) override {
+        Log("message " + text);
+        messages.push_back(text);
+    }
     uint32_t Ticks() const override { return ticks; }
     void Trace(const LuString& text) override { traces.push_back(text); }
 
@@ -61,10 +73,13 @@ public:
     void Clear() {
         events.clear();
         traces.clear();
+        messages.clear();
     }
 
     std::vector<std::string> events;
     std::vector<LuString> traces;
+    std::vector<LuString> messages;
+    UndoHistory* history = nullptr;
     bool keepsHistory = false;
     bool qualifies = false;
     uint32_t ticks = 0;

@@ -1,5 +1,5 @@
 // The board and everything that works on it, wired together: the records, the layout loader, the
-// dealer, the clock, the play and the tools. The application object owns one; tests and benchmarks
+// dealer, the clock, the play, the tools and the undo history. The application object owns one; tests and benchmarks
 // build their own over a recording or quiet host.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "board/BoardTools.h"
 #include "board/Dealer.h"
 #include "board/GameClock.h"
+#include "board/History.h"
 #include "board/LayoutLoader.h"
 
 namespace BOARD {
@@ -22,7 +23,8 @@ public:
           dealer_(board_),
           clock_(host),
           play_(board_, dealer_, clock_, host),
-          tools_(board_, play_, host) {}
+          tools_(board_, play_, host),
+          history_(board_, play_, host) {}
     BoardGame(const BoardGame&) = delete;
     BoardGame& operator=(const BoardGame&) = delete;
 
@@ -32,6 +34,7 @@ public:
     GameClock& Clock() { return clock_; }
     BoardPlay& Play() { return play_; }
     BoardTools& Tools() { return tools_; }
+    UndoHistory& History() { return history_; }
 
 private:
     RovizBoard board_;
@@ -40,6 +43,7 @@ private:
     GameClock clock_;
     BoardPlay play_;
     BoardTools tools_;
+    UndoHistory history_;
 };
 
 }  // namespace BOARD

@@ -1,6 +1,6 @@
 // What the board and its rules ask of the rest of the game: the screen, sounds and sprites, the
-// buttons, the undo history, the statistics, the clock's tick count and the trace. The application
-// object implements it over the kernel; tests plug in a recorder.
+// buttons, the undo history, the statistics, error messages, the clock's tick count and the trace.
+// The application object implements it over the kernel; tests plug in a recorder.
 //
 // Every call comes from the game loop's thread, in the middle of a board operation: the host may read
 // the board (the status display counts free pairs) but must not change it from inside a call.
@@ -15,7 +15,7 @@
 namespace BOARD {
 
 // The main-screen buttons the rules switch on and off.
-enum class BoardButton { Shuffle, Hint };
+enum class BoardButton { Shuffle, Hint, Undo, Redo };
 
 class IBOARDHOST {
 public:
@@ -53,6 +53,10 @@ public:
     // Counts the finished game in the statistics.
     virtual void RecordGame() = 0;
 
+    // A message the player must see (the kernel's modal error box), with one of the game's fixed texts
+    // ("Error loading file from disk").
+    virtual void ErrorMessage(const LuString& text) = 0;
+
     // Environment: the millisecond tick count (32 bits, differences taken unsigned) and the debug trace.
     virtual uint32_t Ticks() const = 0;
     virtual void Trace(const LuString& text) = 0;
@@ -77,6 +81,7 @@ public:
     bool QualifiesForBestTimes() override { return false; }
     void PostStatisticsButton() override {}
     void RecordGame() override {}
+    void ErrorMessage(const LuString&) override {}
     uint32_t Ticks() const override { return 0; }
     void Trace(const LuString&) override {}
 };

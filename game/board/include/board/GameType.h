@@ -2,6 +2,7 @@
 // and saved-game folders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace BOARD {
@@ -27,5 +28,9 @@ inline constexpr int32_t kGameTypeCount = 11;
 // "EASY_MATCH" ... "PUZZLE_GAME"; type 4 is "WILDCARD" when `wildcard` is set, else "TOOL". Any other
 // value gives "".
 const char* GameTypeName(int32_t type, bool wildcard);
+
+// Every name a type's statistics file and saved-game section can carry: the eleven types in order,
+// then "WILDCARD", the flavour of type 4 that keeps files of its own.
+std::array<const char*, kGameTypeCount + 1> AllGameTypeNames();
 
 }  // namespace BOARD
