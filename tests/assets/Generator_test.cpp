@@ -1,5 +1,6 @@
 // The data generator as a program: it repeats itself byte for byte (no time stamps, fixed seeds), and
-// broken sources stop it with a message that names the file and the reason.
+// broken sources (pictures, music, instructions) stop it with a message that names the file and the
+// reason.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +56,10 @@ TEST(Generator, RepeatsTheBuildOutputByteForByte) {
     }
     EXPECT_GT(files, 100);
     EXPECT_TRUE(Slurp(sheet) == Slurp(SORVALY_CONTACT_SHEET)) << "the contact sheet differs";
+    // The sheet of the screens goes beside the contact sheet.
+    const auto screens = [](std::string path) { return path.substr(0, path.size() - 4) + "-screens.png"; };
+    ASSERT_TRUE(fs::exists(screens(sheet.string())));
+    EXPECT_TRUE(Slurp(screens(sheet.string())) == Slurp(screens(SORVALY_CONTACT_SHEET))) << "the screens sheet differs";
 }
 
 TEST(Generator, BrokenSourcesStopItWithTheFileAndReason) {
@@ -64,12 +69,20 @@ TEST(Generator, BrokenSourcesStopItWithTheFileAndReason) {
         const char* replace;
         const char* message;  // expected in the error output
     };
+    // A page with more text than its column holds.
+    std::string overflow = "== ZAPPER\n";
+    for (int i = 0; i < 12; ++i) overflow += "- Zap! Zap! Zap! Zap! Zap! Zap! Zap! Zap! Zap! Zap! Zap! Zap!\n";
     const Case cases[] = {
         {"layouts/05-dragon.txt", "layer 2", "layer 3", "05-dragon.txt:"},
         {"layouts/01-turtle.txt", "\n..343434", "\n..3.3434", "01-turtle.txt:"},
         {"style.ini", "DejaVuSans-Bold.ttf", "NoSuchFont.ttf", "NoSuchFont.ttf"},
         {"tilesets.ini", "layer = #f1e7cd", "layer = jade", "tilesets.ini: [0] layer"},
         {"backgrounds.ini", "kind = felt", "kind = velvet", "unknown background kind velvet"},
+        {"music.ini", "mode = dorian", "mode = doric", "[playing5] unknown mode doric"},
+        {"music.ini", "B = 4 5 3 6 4 7 5 1", "B = 4 5 3 6 4 7 5 9", "[intro] section B: scale degree outside 1..7"},
+        {"music.ini", "A = 1 6 3 7 1 6 4 1", "A = 1 6 3 7 1 6 4 5", "[playing7] the last bar must be the tonic chord"},
+        {"instructions.txt", "@ zapper", "@ zapping", "no picture called \"zapping\""},
+        {"instructions.txt", "== ZAPPER\n", overflow.c_str(), "the text of page 16 (\"ZAPPER\") is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -10,6 +10,7 @@
 #include "BoardGeometry.h"
 #include "Generators.h"
 #include "Paint.h"
+#include "PanelArt.h"
 #include "TileArt.h"
 
 namespace {
@@ -315,27 +316,12 @@ QImage Effect() {
 
 // ---- plates: end of game, game saved ----
 
-void Plate(QPainter& p, const Style& st, const QRectF& r, double radius) {
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, st.Colour("panel_light"));
-    g.setColorAt(0.45, st.Colour("panel"));
-    g.setColorAt(1, st.Colour("panel_dark"));
-    p.setPen(QPen(Qt::black, 2));
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(st.Colour("gold"), 2));
-    p.drawRoundedRect(r.adjusted(5, 5, -5, -5), radius - 4, radius - 4);
-    p.setPen(QPen(st.Colour("gold_dark"), 1));
-    p.drawRoundedRect(r.adjusted(9, 9, -9, -9), radius - 7, radius - 7);
-}
-
 QImage EndGame(const Style& st, bool won) {
     const int w = 390, h = 220;
     QImage img = paint::Canvas(w, h);
     QPainter p(&img);
     paint::Setup(p);
-    Plate(p, st, QRectF(0, 0, w, h), 20);
+    panel::Plate(p, st, QRectF(0, 0, w, h), 20);
     QRectF title(0, 38, w, 60);
     paint::ShadowedText(p, title, won ? "WELL DONE!" : "NO MORE MOVES", st.Serif(won ? 40 : 34, true),
                         st.Colour("gold_light"), Qt::black, {2, 2});
@@ -372,7 +358,7 @@ QImage GameSaved(const Style& st) {
     QImage img = paint::Canvas(w, h);
     QPainter p(&img);
     paint::Setup(p);
-    Plate(p, st, QRectF(0, 0, w, h), 12);
+    panel::Plate(p, st, QRectF(0, 0, w, h), 12);
     // A small disk.
     QRectF d(26, 18, 28, 28);
     p.setPen(QPen(Qt::black, 1.2));

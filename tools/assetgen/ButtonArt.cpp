@@ -7,6 +7,13 @@ namespace buttonart {
 
 QList<Look> Hover() { return {Look::Up, Look::Pressed, Look::Hover}; }
 QList<Look> HoverDisabled() { return {Look::Up, Look::Pressed, Look::Hover, Look::Disabled}; }
+QList<Look> Disabled() { return {Look::Up, Look::Pressed, Look::Disabled}; }
+
+QList<Frame> Frames(const QList<Look>& looks) {
+    QList<Frame> out;
+    for (Look l : looks) out.append({l, false});
+    return out;
+}
 
 QColor LabelColour(const Style& st, Look look) {
     return look == Look::Disabled ? st.Colour("text_dim") : look == Look::Hover ? st.Colour("gold_light") : st.Colour("text");
@@ -55,42 +62,64 @@ void Plate(QPainter& p, const Style& st, const QRectF& r, Look look, bool lit) {
 
 namespace {
 
-QImage Frames(const Style& st, int w, int h, const QList<Look>& looks,
-              const std::function<void(QPainter&, const QRectF&, Look)>& content, bool litFromSecond = false) {
-    QImage sheet = paint::Canvas(w, h * looks.size());
-    for (int i = 0; i < looks.size(); ++i) {
+using Content = std::function<void(QPainter&, const QRectF&, Look)>;
+
+QImage Sheet(const Style& st, int w, int h, const QList<Frame>& frames, const Content& content) {
+    QImage sheet = paint::Canvas(w, h * frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
         QImage fr = paint::Canvas(w, h);
         QPainter p(&fr);
         paint::Setup(p);
-        bool lit = litFromSecond && (i % 2 == 1);
-        Plate(p, st, QRectF(0, 0, w, h), looks[i], lit);
+        Plate(p, st, QRectF(0, 0, w, h), frames[i].look, frames[i].lit);
         QRectF inner = QRectF(0, 0, w, h).adjusted(4, 4, -4, -4);
-        if (looks[i] == Look::Pressed) inner.translate(1, 1);
-        content(p, inner, looks[i]);
+        if (frames[i].look == Look::Pressed) inner.translate(1, 1);
+        content(p, inner, frames[i].look);
         p.end();
         paint::PutFrame(sheet, fr, 0, i);
     }
-    return paint::Keyed(sheet, st.Key());
+    return sheet;
 }
 
-}  // namespace
+QImage Frames(const Style& st, int w, int h, const QList<Look>& looks, const Content& content, bool litFromSecond = false) {
+    QList<Frame> frames;
+    for (int i = 0; i < looks.size(); ++i) frames.append({looks[i], litFromSecond && (i % 2 == 1)});
+    return paint::Keyed(Sheet(st, w, h, frames, content), st.Key());
+}
 
-QImage Button(const Style& st, int w, int h, const QList<Look>& looks, const QString& label, int px) {
-    return Frames(st, w, h, looks, [&](QPainter& p, const QRectF& inner, Look look) {
+Content LabelContent(const Style& st, const QString& label, int px) {
+    return [&st, label, px](QPainter& p, const QRectF& inner, Look look) {
         QFont f = st.Sans(px, true);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         paint::ShadowedText(p, inner, label, f, LabelColour(st, look), Qt::black);
-    });
+    };
 }
 
-QImage Button(const Style& st, int w, int h, const QList<Look>& looks, const Sign& sign) {
-    return Frames(st, w, h, looks, [&](QPainter& p, const QRectF& inner, Look look) {
+Content SignContent(const Style& st, const Sign& sign) {
+    return [&st, sign](QPainter& p, const QRectF& inner, Look look) {
         p.save();
         p.translate(1, 1);
         sign(p, inner, QColor(0, 0, 0, 200));
         p.restore();
         sign(p, inner, LabelColour(st, look));
-    });
+    };
+}
+
+}  // namespace
+
+QImage Button(const Style& st, int w, int h, const QList<Look>& looks, const QString& label, int px) {
+    return Frames(st, w, h, looks, LabelContent(st, label, px));
+}
+
+QImage Button(const Style& st, int w, int h, const QList<Look>& looks, const Sign& sign) {
+    return Frames(st, w, h, looks, SignContent(st, sign));
+}
+
+QImage Art(const Style& st, int w, int h, const QList<Frame>& frames, const QString& label, int px) {
+    return Sheet(st, w, h, frames, LabelContent(st, label, px));
+}
+
+QImage Art(const Style& st, int w, int h, const QList<Frame>& frames, const Sign& sign) {
+    return Sheet(st, w, h, frames, SignContent(st, sign));
 }
 
 QImage Toggle(const Style& st, int w, int h, const QString& label, int px) {

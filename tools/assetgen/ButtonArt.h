@@ -29,8 +29,22 @@ QImage Button(const Style& st, int w, int h, const QList<Look>& looks, const Sig
 // Toggle button: off, on, off + hover, on + hover.
 QImage Toggle(const Style& st, int w, int h, const QString& label, int px = 13);
 
-// The looks of the two kinds of main-screen buttons: flags 1 (hover) and flags 3 (hover, disabled).
+// The looks of the two kinds of main-screen buttons: flags 1 (hover) and flags 3 (hover, disabled);
+// flags 2 (disabled, no hover): up, pressed, disabled.
 QList<Look> Hover();
 QList<Look> HoverDisabled();
+QList<Look> Disabled();
+
+// One frame of a button picture: a look, and whether the plate is lit (a toggle that is on, a
+// button held down).
+struct Frame {
+    Look look = Look::Up;
+    bool lit = false;
+};
+QList<Frame> Frames(const QList<Look>& looks);
+
+// The button's frames before keying, with their antialiased edges (to draw over a known background).
+QImage Art(const Style& st, int w, int h, const QList<Frame>& frames, const QString& label, int px = 13);
+QImage Art(const Style& st, int w, int h, const QList<Frame>& frames, const Sign& sign);
 
 }  // namespace buttonart

@@ -1,15 +1,18 @@
 // The contact sheet: one PNG, outside the game's data, that shows the art at a glance: three sample
 // game screens put together from the generated pictures the way the game draws them, all tile sets,
 // backgrounds and selection thumbnails, and the pictures of the board and the buttons.
+// A second sheet shows every screen of the game put together, and every instruction page.
 // Index:
-//   MonoText     prints with font\mono.bmp by the kernel's glyph rules
-//   SampleScreen one game screen
+//   SampleScreen        one game screen
+//   Sheet               rows of pictures with captions
 //   WriteContactSheet
+//   WriteScreenSheet
 #include <QPainter>
 
 #include <stdexcept>
 
 #include "BoardArt.h"
+#include "Composite.h"
 #include "Generators.h"
 #include "Paint.h"
 
@@ -18,58 +21,7 @@ namespace {
 constexpr int kSheetW = 2432;
 constexpr int kGap = 16;
 
-// Finds the glyphs of the mono font as the kernel does: runs of columns that are not fully
-// transparent; the space is the run of empty columns after the glyph before it.
-struct MonoFont {
-    QImage mask;
-    QMap<QChar, QRect> glyphs;
-
-    MonoFont(const QImage& m, const QString& chars) : mask(m) {
-        auto empty = [&](int x) {
-            for (int y = 0; y < m.height(); ++y) {
-                if (m.constScanLine(y)[x]) return false;
-            }
-            return true;
-        };
-        int x = 0;
-        for (QChar c : chars) {
-            if (c == ' ') {
-                int start = x;
-                while (x < m.width() && empty(x)) ++x;
-                glyphs.insert(c, QRect(start, 0, x - start, m.height()));
-                continue;
-            }
-            while (x < m.width() && empty(x)) ++x;
-            int start = x;
-            while (x < m.width() && !empty(x)) ++x;
-            glyphs.insert(c, QRect(start, 0, x - start, m.height()));
-        }
-    }
-
-    void Print(QPainter& p, int x, int y, const QString& text, const QColor& colour) const {
-        for (QChar c : text) {
-            QRect r = glyphs.value(c, glyphs.value('0'));
-            QImage g(r.size(), QImage::Format_ARGB32);
-            for (int yy = 0; yy < r.height(); ++yy) {
-                QRgb* line = reinterpret_cast<QRgb*>(g.scanLine(yy));
-                for (int xx = 0; xx < r.width(); ++xx) {
-                    line[xx] = (colour.rgb() & 0x00ffffffu) | (uint32_t(mask.constScanLine(yy)[r.x() + xx]) << 24);
-                }
-            }
-            p.drawImage(x, y, g);
-            x += r.width();
-        }
-    }
-    void Shadowed(QPainter& p, int x, int y, const QString& text) const {
-        Print(p, x + 2, y + 2, text, Qt::black);
-        Print(p, x, y, text, Qt::white);
-    }
-};
-
-QImage Frame(const QImage& sheet, int cols, int rows, int index) {
-    int w = sheet.width() / cols, h = sheet.height() / rows;
-    return sheet.copy((index % cols) * w, (index / cols) * h, w, h);
-}
+using composite::Frame;
 
 QImage SampleScreen(const Assets& a, int layout, int set, int background, uint64_t seed) {
     const Output& out = a.output;
@@ -110,7 +62,7 @@ QImage SampleScreen(const Assets& a, int layout, int set, int background, uint64
         p.drawImage(b.x, b.y, Frame(img, 1, b.frames, b.frame));
     }
     // The status line.
-    MonoFont font(out.Picture("Pictures/font/mono.bmp"), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ");
+    composite::MonoText font(out.Picture("Pictures/font/mono.bmp"));
     p.drawImage(630, 578, out.Picture("Pictures/buttons/erasetimer.bmp"));
     font.Shadowed(p, 630, 577, "TIME   00:04:17");
     p.drawImage(158, 578, out.Picture("Pictures/buttons/erasefreetiles.bmp"));
@@ -269,6 +221,75 @@ void WriteContactSheet(Assets& a, const QString& path) {
         sheet.Add(img.scaled(img.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), name);
     }
     sheet.Add(out.Picture("logodlg.bmp"), "logodlg.bmp");
+    QImage result = sheet.Render();
+    if (!result.save(path, "png")) throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+void WriteScreenSheet(Assets& a, const QString& path) {
+    const Output& out = a.output;
+    Sheet sheet(a.style);
+    sheet.Heading("Intro and options");
+    sheet.Add(composite::IntroScreen(a, 0, -1, "EASY SOLITAIRE MAHJONGG        MATCH ANY TWO TOPMOST TILES", true),
+              "intro, page 1, banner shown");
+    sheet.Add(composite::IntroScreen(a, 1, 6, "MAJONGG THAT CHALLENGES YOUR MEMORY", false), "intro, page 2, pointer on MEMORY");
+    sheet.Add(composite::IntroScreen(a, 2, 11, "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", false),
+              "intro, page 3, pointer on PUZZLES");
+    sheet.NewRow();
+    sheet.Add(composite::OptionsScreen(a, true, false, 65, "DRAG ARROW TO ADJUST VOLUME LEFT TO DECREASE AND RIGHT TO INCREASE"),
+              "options: sound on, music off, volume 65");
+    sheet.Heading("Dialogs");
+    sheet.Add(composite::StatsScreen(a, false), "statistics");
+    sheet.Add(composite::StatsScreen(a, true), "statistics with the name entry");
+    sheet.Add(composite::LoadGameScreen(a), "load game");
+    sheet.NewRow();
+    sheet.Add(composite::TimeDialogScreen(a, 1), "time challenge dialog, medium");
+    sheet.Add(composite::TimeOutScreen(a), "time out");
+    sheet.Heading("Variations");
+    const struct {
+        const char* column;
+        const char* caption;
+        int layout, set, background;
+        const char* third;
+    } games[] = {{"medium", "limited hints and shuffles", 2, 1, 3, ""}, {"tools", "tools", 6, 3, 7, ""},
+                 {"spares", "spares", 8, 5, 10, ""},                     {"zapper", "zapper", 9, 6, 13, ""},
+                 {"flipper", "column flipper", 11, 8, 1, ""},            {"time", "time challenge", 12, 10, 4, "PAIRS MATCHED 14"}};
+    for (const auto& g : games) {
+        sheet.Add(composite::GameScreen(a, composite::Game{.layout = g.layout, .tileSet = g.set, .background = g.background,
+                                                           .seed = uint64_t(g.layout + 100), .removed = 10, .column = g.column,
+                                                           .third = g.third}),
+                  g.caption);
+    }
+    sheet.Add(composite::GameScreen(a, composite::Game{.layout = 14, .tileSet = 12, .background = 6, .seed = 7, .removed = 4,
+                                                       .memory = true, .column = "classic"}),
+              "memory");
+    sheet.Heading("Puzzle series");
+    sheet.Add(composite::PuzzleSelectScreen(a, 0, 13, {0, 1, 2, 4, 7, 12}, 22), "puzzle selection");
+    sheet.Add(composite::PuzzleEndScreen(a, true), "puzzle solved");
+    sheet.Add(composite::PuzzleEndScreen(a, false), "puzzle lost");
+    sheet.Heading("Pictures at twice their size");
+    for (const char* name : {"intro/12_games.png", "intro/big_arrows_text.png", "options/volumeSlider.bmp", "puzzle/animChoice.bmp",
+                             "puzzle/selected.bmp", "time/bigtime.bmp", "time/anim_checkbox.bmp", "buttons/spare.bmp",
+                             "buttons/zap.bmp", "buttons/colflip.bmp", "buttons/flip_btn.bmp", "buttons/easypick_btn.bmp",
+                             "buttons/clone_btn.bmp", "buttons/swap_btn.bmp"}) {
+        const QImage img = out.Picture(QString("Pictures/") + name);
+        sheet.Add(img.scaled(img.size() * 2), name);
+    }
+    const QImage lock = boardart::WithMask(out.Picture("Pictures/sparelock.bmp"), out.Picture("Pictures/sparelock_mask.bmp"));
+    sheet.Add(paint::Flatten(lock.scaled(lock.size() * 2), a.style.Colour("panel")), "sparelock.bmp + mask");
+    sheet.NewRow();
+    for (int g = 1; g <= 12; ++g) {
+        const QImage img = out.Picture(QString("Pictures/intro/animgame%1.png").arg(g));
+        sheet.Add(img, QString("intro/animgame%1.png").arg(g));
+        if (g % 4 == 0) sheet.NewRow();
+    }
+    sheet.Heading("Instructions: the screen, then every page");
+    sheet.Add(composite::InstructionsScreen(a, 0, true, false), "instructions, first page");
+    sheet.Add(composite::InstructionsScreen(a, 21, false, true), "instructions, last page (the link line opens the manual)");
+    sheet.NewRow();
+    for (int i = 0; i < 22; ++i) {
+        sheet.Add(out.Picture(QString("Pictures/instructions/page%1.png").arg(i + 1)), QString("instructions/page%1.png").arg(i + 1));
+        if (i % 3 == 2) sheet.NewRow();
+    }
     QImage result = sheet.Render();
     if (!result.save(path, "png")) throw std::runtime_error(("cannot write " + path).toStdString());
 }

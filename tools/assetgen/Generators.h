@@ -26,7 +26,8 @@ struct Assets {
     QList<QImage> backgrounds;  // 670 x 600
 };
 
-// "Levels\SKILL1\Level_NNN.map" from data/layouts/, "tiles.dat" and "Pieces\Tile.PCE".
+// "Levels\SKILL1\Level_NNN.map" from data/layouts/ with their puzzle series "Puzzles_NNN.dat",
+// "tiles.dat" and "Pieces\Tile.PCE".
 void GenerateLayouts(Assets& a);
 // "Pictures\tiles\N.png".
 void GenerateTileSets(Assets& a);
@@ -40,5 +41,22 @@ void GenerateButtons(Assets& a);
 void GenerateMonoFont(Assets& a);
 // Splash, start-dialog logo, variation screen backgrounds, the selection screen and its thumbnails.
 void GenerateScreens(Assets& a);
+// The intro screen: its panel, the twelve game pictures, the arrows, buttons and banner.
+void GenerateIntro(Assets& a);
+// The options screen: panel, switches, volume arrow, buttons.
+void GenerateOptions(Assets& a);
+// Statistics, load-game and time-challenge dialogs.
+void GenerateDialogs(Assets& a);
+// The variations' buttons and spare lock, the puzzle selection screen and the puzzle end pictures.
+void GenerateVariations(Assets& a);
+// The instruction pages, their screen's background and buttons, the manual "Docs\Instructions.html"
+// and "game.ini", from data/instructions.txt. Runs after every other picture: the pages show them.
+void GenerateInstructions(Assets& a);
+// "Sounds\*.tgw": the sound effects.
+void GenerateSounds(Assets& a);
+// "Sounds\intro.rmi" and "Sounds\playing1.rmi" ... "playing7.rmi" from data/music.ini.
+void GenerateMusic(Assets& a);
 // One PNG of all tile sets, backgrounds, layouts and sample boards, outside the game's data.
 void WriteContactSheet(Assets& a, const QString& path);
+// Every screen of the game put together, the variations' pictures and the instruction pages.
+void WriteScreenSheet(Assets& a, const QString& path);

@@ -232,7 +232,7 @@ std::vector<std::string> Check(const Layout& layout) {
     return problems;
 }
 
-std::string WriteLevelFile(const Layout& layout, const Placement& placement) {
+std::string WriteLevelFile(const Layout& layout, const Placement& placement, const std::string& replayable) {
     std::set<int> layers;
     for (const Tile& t : layout.tiles) layers.insert(t.layer);
     std::ostringstream s;
@@ -245,6 +245,7 @@ std::string WriteLevelFile(const Layout& layout, const Placement& placement) {
       << "Tiles=" << layout.tiles.size() << "\n"
       << "centerx=" << placement.centerx << "\n"
       << "centery=" << placement.centery << "\n";
+    if (!replayable.empty()) s << "Replayable=" << replayable << "\n";
     for (size_t i = 0; i < placement.tiles.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Tile%04zu", i + 1);

@@ -58,8 +58,9 @@ Placement Place(const Layout& layout);
 // The rules the game relies on; an empty list when the layout is fine.
 std::vector<std::string> Check(const Layout& layout);
 
-// The level file text: the parameters centerx, centery, Tiles, Title, then one [TileNNNN] section per
-// tile with Piece, XPos, YPos and ZPos.
-std::string WriteLevelFile(const Layout& layout, const Placement& placement);
+// The level file text: the parameters centerx, centery, Tiles, Title (and Replayable, the layout's
+// file of fixed deals, when given), then one [TileNNNN] section per tile with Piece, XPos, YPos and
+// ZPos.
+std::string WriteLevelFile(const Layout& layout, const Placement& placement, const std::string& replayable = {});
 
 }  // namespace layoutmap

@@ -1,5 +1,5 @@
-// Turns the layer maps of data/layouts/ into the level files of the layouts, plus the image catalogue
-// and the piece file the level map reads at start-up.
+// Turns the layer maps of data/layouts/ into the level files of the layouts and their puzzle series,
+// plus the image catalogue and the piece file the level map reads at start-up.
 #include <QDir>
 #include <QFile>
 
@@ -7,6 +7,7 @@
 
 #include "BoardGeometry.h"
 #include "Generators.h"
+#include "Puzzles.h"
 
 namespace {
 
@@ -53,9 +54,15 @@ void GenerateLayouts(Assets& a) {
         std::vector<std::string> problems = layoutmap::Check(layout);
         if (!problems.empty()) throw std::runtime_error(name.toStdString() + ": " + problems.front());
         layoutmap::Placement placement = layoutmap::Place(layout);
-        std::string map = layoutmap::WriteLevelFile(layout, placement);
-        a.output.Bytes(QString("Levels/SKILL1/Level_%1.map").arg(++level, 3, 10, QChar('0')),
-                       QByteArray::fromStdString(map));
+        ++level;
+        // The puzzle series of the layout, named in the game's spelling relative to the data folder.
+        const QString number = QString("%1").arg(level, 3, 10, QChar('0'));
+        const std::vector<uint8_t> series = puzzles::SeriesFile(layout, level);
+        a.output.Bytes("Levels/SKILL1/Puzzles_" + number + ".dat",
+                       QByteArray(reinterpret_cast<const char*>(series.data()), static_cast<qsizetype>(series.size())));
+        const std::string replayable = ("Levels\\SKILL1\\Puzzles_" + number + ".dat").toStdString();
+        std::string map = layoutmap::WriteLevelFile(layout, placement, replayable);
+        a.output.Bytes("Levels/SKILL1/Level_" + number + ".map", QByteArray::fromStdString(map));
         a.layouts.push_back(std::move(layout));
     }
     a.output.Bytes("tiles.dat", kCatalogue);

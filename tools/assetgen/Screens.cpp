@@ -16,6 +16,7 @@
 #include "Generators.h"
 #include "Noise.h"
 #include "Paint.h"
+#include "PanelArt.h"
 #include "Rng.h"
 
 namespace {
@@ -27,20 +28,6 @@ constexpr int kThumbH = 100;
 // The borders are drawn 6 pixels up and left of a thumbnail and fill the 12-pixel gaps.
 constexpr int kBorderW = kThumbW + 12;
 constexpr int kBorderH = kThumbH + 12;
-
-QImage Lacquer(const Style& st, int w, int h, uint64_t seed) {
-    Noise n(seed);
-    QImage img(w, h, QImage::Format_RGB32);
-    const QColor a = st.Colour("panel_dark"), b = st.Colour("panel");
-    for (int y = 0; y < h; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            double t = 0.5 + 0.3 * n.Fractal(x * 0.004, y * 0.004, 4) + 0.1 * n.At(x * 0.05, y * 0.5);
-            line[x] = paint::Mix(a, b, std::clamp(t, 0.0, 1.0)).rgb();
-        }
-    }
-    return img;
-}
 
 void Title(QPainter& p, const Style& st, const QRectF& box, int px, int subPx) {
     QFont f = st.Serif(px, true);
@@ -73,7 +60,7 @@ void SampleTiles(QPainter& p, const Assets& a, QPointF centre, double scale, con
 
 QImage Splash(const Assets& a) {
     const Style& st = a.style;
-    QImage img = Lacquer(st, geometry::kScreenW, geometry::kScreenH, 301);
+    QImage img = panel::Lacquer(st, geometry::kScreenW, geometry::kScreenH, 301);
     QPainter p(&img);
     paint::Setup(p);
     QRadialGradient glow(QPointF(400, 300), 420);
@@ -94,7 +81,7 @@ QImage Splash(const Assets& a) {
 QImage DialogLogo(const Assets& a) {
     // 201 x 65 dialog units of the start dialog's picture, at the usual 1.5 x 1.625 pixels per unit.
     const Style& st = a.style;
-    QImage img = Lacquer(st, 302, 106, 302);
+    QImage img = panel::Lacquer(st, 302, 106, 302);
     QPainter p(&img);
     paint::Setup(p);
     p.setPen(QPen(st.Colour("gold"), 2));

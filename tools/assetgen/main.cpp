@@ -2,6 +2,7 @@
 //   sorvaly-assetgen --data <sources> --out <folder> [--contact-sheet <png>]
 // Makes every file of the game's data folder from the sources in data/, the same bytes on every run.
 #include <QDir>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QString>
 
@@ -40,7 +41,20 @@ int main(int argc, char** argv) {
         GenerateButtons(assets);
         GenerateMonoFont(assets);
         GenerateScreens(assets);
-        if (!contactSheet.isEmpty()) WriteContactSheet(assets, contactSheet);
+        GenerateIntro(assets);
+        GenerateOptions(assets);
+        GenerateDialogs(assets);
+        GenerateVariations(assets);
+        GenerateInstructions(assets);
+        GenerateSounds(assets);
+        GenerateMusic(assets);
+        if (!contactSheet.isEmpty()) {
+            WriteContactSheet(assets, contactSheet);
+            // The screens go beside it: "<name>-screens.png".
+            QString screens = contactSheet;
+            screens.replace(QRegularExpression("\\.png$"), "");
+            WriteScreenSheet(assets, screens + "-screens.png");
+        }
         std::printf("sorvaly-assetgen: %d files in %s\n", output.Count(), qPrintable(outDir));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvaly-assetgen: %s\n", e.what());
