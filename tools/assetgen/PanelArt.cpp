@@ -146,4 +146,19 @@ QImage ButtonOver(const Style& st, const QImage& background, QPoint at, int w, i
     return Over(background, at, buttonart::Art(st, w, h, buttonart::Frames(looks), sign), h);
 }
 
+QImage PaperFadingLeft(const Style& st, int w, int h, uint64_t seed) {
+    Noise n(seed);
+    QImage img(w, h, QImage::Format_RGB32);
+    const QColor paper = st.Colour("paper"), dark = st.Colour("paper_dark");
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            double t = 0.65 + 0.2 * n.Fractal(x * 0.006, y * 0.006, 4) + 0.04 * n.At(x * 0.5, y * 0.06);
+            QColor c = paint::Mix(dark, paper, std::clamp(t, 0.0, 1.0));
+            line[x] = paint::Mix(Qt::white, c, std::min(1.0, x / 24.0)).rgb();
+        }
+    }
+    return img;
+}
+
 }  // namespace panel

@@ -36,6 +36,10 @@ void Caption(QPainter& p, const Style& st, const QRectF& box, const QString& tex
 // line.
 QImage ScreenPanel(const Style& st, const QString& title, const QString& subtitle, uint64_t seed, int titleY);
 
+// Paper, mottled from paper_dark to paper, fading into white over its first 24 columns: the screens
+// whose buttons stand on a white strip at their left (layout selection, puzzle selection).
+QImage PaperFadingLeft(const Style& st, int w, int h, uint64_t seed);
+
 // A keyed plate picture of w x h with rounded corners, ready to draw more on; `Keyed` finishes it.
 QImage PlateCanvas(const Style& st, int w, int h, double radius);
 

@@ -249,17 +249,7 @@ QImage SelectionScreen(const Style& st) {
     // Drawn at (88, 1) of a white screen, with the Random and OK buttons in the white strip to its
     // left; so it is paper-coloured and fades into white at its left edge.
     const int w = geometry::kScreenW - 88, h = geometry::kScreenH - 1;
-    Noise n(305);
-    QImage img(w, h, QImage::Format_RGB32);
-    const QColor paper = st.Colour("paper"), dark = st.Colour("paper_dark");
-    for (int y = 0; y < h; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            double t = 0.65 + 0.2 * n.Fractal(x * 0.006, y * 0.006, 4) + 0.04 * n.At(x * 0.5, y * 0.06);
-            QColor c = paint::Mix(dark, paper, std::clamp(t, 0.0, 1.0));
-            line[x] = paint::Mix(Qt::white, c, std::min(1.0, x / 24.0)).rgb();
-        }
-    }
+    QImage img = panel::PaperFadingLeft(st, w, h, 305);
     QPainter p(&img);
     paint::Setup(p);
     // The grid of thumbnails in screen coordinates: x 184..668, y 85..521.

@@ -94,18 +94,7 @@ void BoltSign(QPainter& p, const QRectF& r, const QColor& ink) {
 
 QImage PuzzleScreen(const Style& st, const QImage& choices) {
     const int w = 800 - places::kPuzzleAt.x(), h = 600 - places::kPuzzleAt.y();
-    Noise n(505);
-    QImage img(w, h, QImage::Format_RGB32);
-    const QColor paper = st.Colour("paper"), dark = st.Colour("paper_dark");
-    for (int y = 0; y < h; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            double t = 0.65 + 0.2 * n.Fractal(x * 0.006, y * 0.006, 4) + 0.04 * n.At(x * 0.5, y * 0.06);
-            QColor c = paint::Mix(dark, paper, std::clamp(t, 0.0, 1.0));
-            // The buttons and the layout picture stand on white at the left, as on the selection screen.
-            line[x] = paint::Mix(Qt::white, c, std::min(1.0, x / 24.0)).rgb();
-        }
-    }
+    QImage img = panel::PaperFadingLeft(st, w, h, 505);
     QPainter p(&img);
     paint::Setup(p);
     const QPoint o = places::kPuzzleAt;
