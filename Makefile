@@ -31,11 +31,12 @@ test: build
 	@if [ "$(SANITIZE)" = 1 ]; then $(MAKE) --no-print-directory test-sanitize; fi
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer. The generated data
-# and the end-to-end games are left to the first pass.
+# and the end-to-end games are left to the first pass. SDL's dummy video driver keeps Mesa's EGL out of
+# the process: its driver leaks on unload would hide ours.
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSORVALY_SANITIZE=ON -DSORVALY_BENCH=OFF -DSORVALY_ASSETS=OFF
 	cmake --build $(SAN_BUILD) -j$(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS) -LE 'assets|e2e'
+	SDL_VIDEODRIVER=dummy ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS) -LE 'assets|e2e'
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)/bench
