@@ -11,7 +11,7 @@ shopt -s nullglob
 for b in "$dir"/*; do
   [ -x "$b" ] && [ -f "$b" ] || continue
   echo "== $(basename "$b")"
-  if ! "$runner" "$b" --benchmark_color=false | tee -a /dev/stderr | grep '^BENCH ' >> "$summary"; then status=1; fi
+  if ! "$runner" "$b" --benchmark_color=false | tee -a /dev/stderr | sed 's/\x1b\[[0-9;]*m//g' | grep '^BENCH ' >> "$summary"; then status=1; fi
 done
 echo "== summary"
 cat "$summary"
