@@ -43,8 +43,24 @@ void Flip() {
         s.front->Flip();
         s.front->WaitForFlipToComplete();
     }
+    s.presentPending = false;
+    s.backWritesAtFlip = s.back->WriteCount();
     MeasureFrameRate();
 }
+
+namespace {
+
+// A shown sprite is drawn every frame, and one being erased still has its background to restore.
+bool SpritesAtWork() {
+    const detail::KernelState& s = State();
+    for (int i = 0; i < s.sprites.Count(); ++i) {
+        LuSprite* sprite = s.sprites[i];
+        if (sprite->IsInitialized() && (sprite->IsShown() || sprite->IsBeingErased())) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void SpriteFlip() {
     detail::KernelState& s = State();
@@ -55,6 +71,16 @@ void SpriteFlip() {
         detail::Scene::DrawPass(s.alwaysRedraw);
     }
     if (s.preFlip) s.preFlip();
+    // Nothing new to show: the screen already holds this frame, so the flip (and its presentation) is
+    // left out and the main loop may sleep.
+    s.lastFrameQuiet = s.skipQuietFlips && !s.presentPending && s.engine && s.flippingEnabled &&
+                       s.back->WriteCount() == s.backWritesAtFlip && !SpritesAtWork();
+    if (s.lastFrameQuiet) {
+        // The measurement counts consecutive flips only.
+        s.fpsCounter = 0;
+        LuSprite::DoCollisionDetection();
+        return;
+    }
     Flip();
     detail::Scene::RestoreSpriteBackgrounds();
     LuSprite::DoCollisionDetection();
@@ -65,5 +91,20 @@ int FramesPerSecond() { return State().framesPerSecond; }
 unsigned GetCurrFrame() { return State().frame; }
 
 void EnableFlipping(bool on) { State().flippingEnabled = on; }
+
+}  // namespace MIVOR
+
+namespace MIVOR::detail {
+
+void SetSkipQuietFlips(bool on) {
+    State().skipQuietFlips = on;
+    State().lastFrameQuiet = false;
+}
+
+bool FrameWasQuiet() { return State().lastFrameQuiet; }
+
+void RequestPresent() { State().presentPending = true; }
+
+void RestartFrameRateMeasurement() { State().fpsCounter = 0; }
 
 }  // namespace MIVOR

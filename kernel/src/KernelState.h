@@ -53,6 +53,13 @@ struct KernelState {
     bool alwaysRedraw = false;
     bool blankPlayingArea = false;
     uint32_t blankColour = 0;
+    // The main loop's idle mode (SetSkipQuietFlips): whether SpriteFlip may leave out a flip that would
+    // show nothing new, whether the last one did, whether the window must be shown again anyway, and
+    // the back buffer's write count right after the last flip.
+    bool skipQuietFlips = false;
+    bool lastFrameQuiet = false;
+    bool presentPending = false;
+    uint32_t backWritesAtFlip = 0;
 
     // Scene: registered overlays and sprites, farthest first.
     WalkedList<LuOverlay> scene;

@@ -28,6 +28,8 @@ public:
     int alpha = 0;
     unsigned width = 0;
     unsigned height = 0;
+    // Drawing operations sent to the pixels (see LuSurface::WriteCount).
+    uint32_t writes = 0;
 };
 
 namespace {
@@ -102,6 +104,15 @@ void LuSurface::OnRestore(bool afterModeSwitch) {
 
 ISURFACE* LuSurface::Engine() const {
     return shared_->surface;
+}
+
+ISURFACE* LuSurface::EngineForDrawing() {
+    ++shared_->writes;
+    return shared_->surface;
+}
+
+uint32_t LuSurface::WriteCount() const {
+    return shared_->writes;
 }
 
 ISURFACE* LuSurface::EnsureEngineSurface() {
@@ -221,7 +232,7 @@ bool LuSurface::SetAlpha(int percent) {
 // Forwarding
 
 bool LuSurface::Blt(const LuSurface& src, const RECT* dest, const RECT* srcRect) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     if (!s || !src.Engine()) return false;
     RECT whole;
     if (!srcRect && dest) {
@@ -232,39 +243,39 @@ bool LuSurface::Blt(const LuSurface& src, const RECT* dest, const RECT* srcRect)
 }
 
 bool LuSurface::BltFast(const LuSurface& src, int x, int y, const RECT* srcRect) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && src.Engine() && s->BltFast(src.Engine(), x, y, srcRect);
 }
 
 bool LuSurface::BltTransform(const LuSurface& src, const RECT* dest, const RECT* srcRect, LuTransform* transform) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && src.Engine() && s->BltTransform(src.Engine(), dest, srcRect, transform);
 }
 
 bool LuSurface::BltBatch(const LuSurface& src, const LuRegion& dest, const LuRegion& srcRects) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && src.Engine() && s->BltBatch(src.Engine(), dest, srcRects);
 }
 
 bool LuSurface::BltEffect(const LuSurface& src, const RECT* dest, const RECT* srcRect, LuLightingEffect* effect) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && src.Engine() && s->BltEffect(src.Engine(), dest, srcRect, effect);
 }
 
 void LuSurface::OptimizeAlphaBlitting(int columns, int rows, uint32_t colour) {
-    if (ISURFACE* s = Engine()) s->OptimizeAlphaBlitting(columns, rows, colour);
+    if (ISURFACE* s = EngineForDrawing()) s->OptimizeAlphaBlitting(columns, rows, colour);
 }
 
 void LuSurface::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
-    if (ISURFACE* s = Engine()) s->DrawRect(rect, fill, border);
+    if (ISURFACE* s = EngineForDrawing()) s->DrawRect(rect, fill, border);
 }
 
 void LuSurface::Polygon(const POINT* points, unsigned count, uint32_t fill, uint32_t pen) {
-    if (ISURFACE* s = Engine(); s && points) s->Polygon(points, count, fill, pen);
+    if (ISURFACE* s = EngineForDrawing(); s && points) s->Polygon(points, count, fill, pen);
 }
 
 void LuSurface::DrawFrame(const RECT& rect, uint32_t colour) {
-    if (ISURFACE* s = Engine()) s->DrawFrame(rect, colour);
+    if (ISURFACE* s = EngineForDrawing()) s->DrawFrame(rect, colour);
 }
 
 bool LuSurface::GetPixels(const CRect& rect, LuPixel* out) const {
@@ -273,7 +284,7 @@ bool LuSurface::GetPixels(const CRect& rect, LuPixel* out) const {
 }
 
 bool LuSurface::SetPixels(const LuColorPoint* points, unsigned count) {
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && s->SetPixels(points, count);
 }
 
@@ -332,7 +343,7 @@ bool LuSurface::IsLost() const {
 
 bool LuSurface::GetDC(HDC& dc) {
     dc = nullptr;
-    ISURFACE* s = Engine();
+    ISURFACE* s = EngineForDrawing();
     return s && s->GetDC(dc);
 }
 

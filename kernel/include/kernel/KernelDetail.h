@@ -53,6 +53,16 @@ void SetGraphicsFilenameHook(std::function<LuString(const char* name)> hook);
 void SetPreFlipHook(std::function<void()> hook);
 LuString GraphicsFilename(const char* name);
 
+// The main loop's idle mode. While on, a SpriteFlip that finds nothing drawn on the back buffer since
+// the last flip (no overlay or sprite drawn, no other drawing, no sprite shown or being erased) leaves
+// the flip out; FrameWasQuiet tells whether the last SpriteFlip did.
+void SetSkipQuietFlips(bool on);
+bool FrameWasQuiet();
+// The next SpriteFlip flips even when nothing was drawn (the window must be shown again).
+void RequestPresent();
+// Starts the frame-rate measurement over; the last measured rate stays until the next one ends.
+void RestartFrameRateMeasurement();
+
 // Puts the world, the frame counters and the scene switches back to their start values (world
 // position, scroll offsets and limits, wrap, playfield, frame rate, redraw switches, debug mask,
 // collision table). Registered overlays stay registered.

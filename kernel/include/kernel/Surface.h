@@ -100,6 +100,10 @@ public:
 
     // The engine surface (null while there is none); for the kernel's own drawing code.
     ISURFACE* Engine() const;
+    // How many drawing operations (blits, rectangles, pixels, drawing contexts) were sent to these
+    // pixels, counted for every handle that shares them; the main loop compares it across a frame to
+    // tell whether anything was drawn.
+    uint32_t WriteCount() const;
 
     // Module operations of the kernel application.
     // After re-activation: restores every shown surface the engine reports lost and refills it; calls
@@ -121,6 +125,8 @@ private:
     bool Rebuild();
     // The record's engine surface, made through the engine when missing (null without an engine).
     ISURFACE* EnsureEngineSurface();
+    // Engine(), counting a drawing operation.
+    ISURFACE* EngineForDrawing();
 
     bool defined_ = false;
     bool hidden_ = false;

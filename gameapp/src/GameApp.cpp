@@ -1,0 +1,163 @@
+// The framework's application: the state change protocol, start-up, sound settings, dialogs and the
+// fatal-error report.
+#include "gameapp/GameApp.h"
+
+#include "common/Files.h"
+#include "common/Registry.h"
+#include "kernel/Dialog.h"
+#include "kernel/Input.h"
+#include "kernel/Mivor.h"
+#include "kernel/Overlay.h"
+#include "sound/Sound.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef SORVALY_VERSION
+#define SORVALY_VERSION ""
+#endif
+
+LuGameApp::LuGameApp(const char* name) : LuMivorApp(name) {}
+
+LuGameApp::~LuGameApp() = default;
+
+// ---- LuWinApp / LuMivorApp ----------------------------------------------------------------------
+
+void LuGameApp::OnAbort(const LuString& message) {
+    LuString text = message;
+    text += "Game Version: " + VersionText() + "\n";
+    text += "Build Number: " + BuildText() + "\n\n";
+    LuMivorApp::OnAbort(text);
+}
+
+bool LuGameApp::Init() {
+    if (!LuMivorApp::Init()) return false;
+    ApplySoundSettings();
+    if (!splashPicture_.empty()) {
+        // Shown once while the game loads the rest; the overlay is not kept.
+        LuOverlay splash(0);
+        if (splash.Init(GraphicsFilename(splashPicture_).c_str(), false, false)) {
+            splash.SetScreenPos(0, 0);
+            splash.DrawToBack();
+            MIVOR::Flip();
+        }
+    }
+    return true;
+}
+
+void LuGameApp::Uninit() { LuMivorApp::Uninit(); }
+
+LuString LuGameApp::GraphicsFilename(const LuString& name) {
+    // The kernel's rule is the framework's: the game may replace it for its own folders.
+    return LuMivorApp::GraphicsFilename(name);
+}
+
+// ---- Slots ---------------------------------------------------------------------------------------
+
+// The start and options dialogs of the framework are made here once they exist; until then a game
+// that wants them supplies its own.
+LuDirectXDialog* LuGameApp::GetStartDialog() { return nullptr; }
+LuDirectXDialog* LuGameApp::GetOptionsDialog() { return nullptr; }
+bool LuGameApp::OffersEngineChoice() { return false; }
+void LuGameApp::OnLeaveState(unsigned, unsigned) {}
+void LuGameApp::OnEnterState(unsigned) {}
+bool LuGameApp::ShowsAdvancedButton() { return false; }
+void LuGameApp::OnAdvanced() {}
+bool LuGameApp::HidesInstructionsButton() { return false; }
+LuString LuGameApp::VersionText() { return SORVALY_VERSION; }
+
+// ---- States --------------------------------------------------------------------------------------
+
+void LuGameApp::ChangeState(unsigned n) {
+    const unsigned old = currentState_;
+    previousState_ = old;
+    const uint64_t changesBefore = completedChanges_;
+    if (!firstChange_) OnLeaveState(old, n);
+    OnEnterState(n);
+    // A change made inside the callbacks has completed and stands. Counting completions (rather than
+    // comparing states) also catches a nested change back to the old state.
+    if (completedChanges_ == changesBefore) {
+        currentState_ = n;
+        if (!stateStack_.IsEmpty()) stateStack_.RemoveAt(0);
+        stateStack_.Prepend(n);
+        ++completedChanges_;
+        MIVOR::FlushInputQueue();
+    }
+    firstChange_ = false;
+}
+
+void LuGameApp::PushState(unsigned n) {
+    stateStack_.Prepend(n);
+    ChangeState(n);
+}
+
+void LuGameApp::PopState() {
+    // The top is the current state: without a state below it there is nowhere to return to.
+    if (stateStack_.Count() < 2) {
+        MIVOR::DebugTrace("PopState with %d state(s) on the stack ignored\n", stateStack_.Count());
+        return;
+    }
+    stateStack_.RemoveAt(0);
+    ChangeState(stateStack_.Head());
+}
+
+void LuGameApp::StateReturn() {
+    if (returnState_ == kNoState) {
+        MIVOR::Log("StateReturn without a return state ignored\n");
+        return;
+    }
+    ChangeState(returnState_);
+}
+
+// ---- Start-up, dialogs, settings -----------------------------------------------------------------
+
+unsigned LuGameApp::DisplayStartDialog() {
+    std::unique_ptr<LuDirectXDialog> dialog(GetStartDialog());
+    if (!dialog) return LuDirectXDialog::IDOK;
+    const int result = dialog->DoModal();
+    return static_cast<unsigned>(result);
+}
+
+unsigned LuGameApp::DisplayOptionsDialog() {
+    LuDirectXDialog::EnableFullScreenSupport(true);
+    std::unique_ptr<LuDirectXDialog> dialog(GetOptionsDialog());
+    if (dialog && dialog->DoModal() == LuDirectXDialog::IDOK) ApplySoundSettings();
+    LuDirectXDialog::EnableFullScreenSupport(false);
+    dialog.reset();
+    return 0;
+}
+
+void LuGameApp::ApplySoundSettings() {
+    LuReg settings;
+    if (settings.GetPut("EnableMusic", 1u) != 0 && MIVOR::SupportsMusic()) {
+        const uint32_t volume = std::min<uint32_t>(settings.GetPut("MusicVolume", 50u), 100u);
+        LuMidi::SetDefaultVolume(static_cast<int>(volume));
+        LuMidi::Enable();
+    } else {
+        LuMidi::Disable();
+    }
+    if (settings.GetPut("EnableSounds", 1u) != 0) {
+        LuWave::Enable(true);
+        if (!settings.Has("DisabledSounds")) settings.PutStrList("DisabledSounds", {});
+        std::vector<LuString> ignored;
+        LuConstReg().GetStrList("DisabledSounds", ignored);
+        LuWave::SetIgnoreList(ignored);
+    } else {
+        LuWave::Enable(false);
+    }
+}
+
+const LuString& LuGameApp::BuildText() {
+    if (!buildText_) {
+        std::string text;
+        if (COMMON::ReadFile(LuWinApp::RootDir() + kBuildFile, text)) {
+            LuString line(text.substr(0, text.find('\n')));
+            buildText_ = line.trim(" \t\n\r");
+        } else {
+            buildText_ = LuString("N/A");
+        }
+    }
+    return *buildText_;
+}

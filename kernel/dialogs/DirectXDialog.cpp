@@ -1,0 +1,164 @@
+// LuDirectXDialog on Qt 6: the QApplication, modal runs beside the SDL window, full-screen support.
+#include "kernel/Dialog.h"
+
+#include "../src/app/AppState.h"
+#include "kernel/KernelDetail.h"
+#include "kernel/Mivor.h"
+#include "kernel/MivorApp.h"
+#include "kernel/Surface.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QVariant>
+
+#include <clocale>
+
+namespace {
+
+// How often the game window is looked after while a dialog runs.
+constexpr int kPumpIntervalMs = 30;
+const char* const kControlIdProperty = "controlId";
+
+int g_fullScreenSupport = 0;
+LIST<LuDirectXDialog*> g_openDialogs;
+std::function<void(LuDirectXDialog&)> g_driver;
+
+// Full screen on an engine that draws dialogs over the game through a clipper.
+bool DrawsOverFullScreen() {
+    return g_fullScreenSupport > 0 && MIVOR::Initialized() && !MIVOR::Windowed() &&
+           MIVOR::SupportsFullScreenGDIClipping();
+}
+
+// The QApplication must exist before the first widget.
+QWidget* WithQt(QWidget* parent) {
+    MIVOR::detail::EnsureQtApplication();
+    return parent;
+}
+
+void CopyBackToFront() {
+    MIVOR::detail::FrontBuffer().BltFast(MIVOR::BackBuffer(), 0, 0, nullptr);
+}
+
+}  // namespace
+
+namespace MIVOR::detail {
+
+void EnsureQtApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "sorvaly";
+    static char* argv[] = {name, nullptr};
+    // Kept for the life of the process: Qt's own exit handling tears it down.
+    static QApplication* application = new QApplication(argc, argv);
+    // Qt switches the C locale to the user's; numbers in files and settings are read the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    application->setQuitOnLastWindowClosed(false);
+}
+
+void SetDialogDriver(std::function<void(LuDirectXDialog&)> driver) { g_driver = std::move(driver); }
+
+}  // namespace MIVOR::detail
+
+LuDirectXDialog::LuDirectXDialog(QWidget* parent) : QDialog(WithQt(parent)) {}
+
+LuDirectXDialog::~LuDirectXDialog() {
+    g_openDialogs.Remove(this);
+}
+
+void LuDirectXDialog::EnableFullScreenSupport(bool on) {
+    if (on) {
+        if (++g_fullScreenSupport > 1) return;
+        MIVOR::DebugTrace("Fullscreen dialogs enabled\n");
+        MIVOR::app::StepAsideForDialogs(true);
+    } else {
+        if (g_fullScreenSupport == 0 || --g_fullScreenSupport > 0) return;
+        MIVOR::DebugTrace("Fullscreen dialogs disabled\n");
+        MIVOR::app::StepAsideForDialogs(false);
+    }
+}
+
+bool LuDirectXDialog::FullScreenSupportEnabled() { return g_fullScreenSupport > 0; }
+
+const LIST<LuDirectXDialog*>& LuDirectXDialog::OpenDialogs() { return g_openDialogs; }
+
+int LuDirectXDialog::DoModal() {
+    MIVOR::detail::EnsureQtApplication();
+    if (MIVOR::Initialized() && !MIVOR::Windowed() && g_fullScreenSupport == 0) return IDOK;
+    g_openDialogs.Append(this);
+    MIVOR::app::BeginModal();
+    OnInitDialog();
+    // The SDL window is not Qt's: it is looked after from a timer while Qt runs the dialog.
+    QTimer pump;
+    pump.setInterval(kPumpIntervalMs);
+    QObject::connect(&pump, &QTimer::timeout, [] { MIVOR::app::PumpWhileModal(); });
+    pump.start();
+    if (g_driver) {
+        QTimer::singleShot(0, this, [this] {
+            if (g_driver) g_driver(*this);
+        });
+    }
+    const int result = exec();
+    pump.stop();
+    OnDestroy();
+    g_openDialogs.Remove(this);
+    MIVOR::app::EndModal();
+    return result;
+}
+
+void LuDirectXDialog::accept() { done(IDOK); }
+
+void LuDirectXDialog::reject() { done(IDCANCEL); }
+
+void LuDirectXDialog::SetControlId(QWidget* control, int id) {
+    if (control) control->setProperty(kControlIdProperty, id);
+}
+
+QWidget* LuDirectXDialog::GetDlgItem(int id) const {
+    for (QWidget* child : findChildren<QWidget*>()) {
+        const QVariant value = child->property(kControlIdProperty);
+        if (value.isValid() && value.toInt() == id) return child;
+    }
+    return nullptr;
+}
+
+bool LuDirectXDialog::OnInitDialog() {
+    if (DrawsOverFullScreen()) {
+        MIVOR::detail::FrontBuffer().AttachClipper(MIVOR::GetHwnd());
+        MIVOR::EnableFlipping(false);
+        if (IENGINE* engine = MIVOR::detail::Engine()) engine->FlipToGDISurface();
+    }
+    return true;
+}
+
+void LuDirectXDialog::OnMove(int, int) {
+    if (DrawsOverFullScreen()) CopyBackToFront();
+}
+
+void LuDirectXDialog::OnSize(int, int) {
+    if (DrawsOverFullScreen()) CopyBackToFront();
+}
+
+void LuDirectXDialog::OnDestroy() {
+    if (DrawsOverFullScreen()) {
+        MIVOR::detail::FrontBuffer().AttachClipper(nullptr);
+        CopyBackToFront();
+        MIVOR::EnableFlipping(true);
+        if (IENGINE* engine = MIVOR::detail::Engine()) engine->FlipToGDISurface();
+    }
+}
+
+void LuDirectXDialog::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    OnMove(x(), y());
+}
+
+void LuDirectXDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    OnSize(width(), height());
+}
+
+void LuDirectXDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+}

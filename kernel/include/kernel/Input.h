@@ -1,0 +1,26 @@
+// The kernel's input services: the mouse pointer, the switches of the window procedure and the input
+// queue. Key codes everywhere: a character as its code (below 0x10000), a navigation key as its
+// Windows virtual-key number << 16 (Delete 46, Insert 45, Ctrl 17, PageUp 33, PageDown 34, End 35,
+// Home 36, arrows 37..40). Positions are logical screen pixels (0..ScrXRes-1, 0..ScrYRes-1).
+#pragma once
+
+#include "common/Geometry.h"
+
+namespace MIVOR {
+
+// The pointer's screen position; false (and `p` untouched) when it is outside the screen: beyond the
+// window, or in the bars around a scaled screen.
+bool GetCursorPos(POINT* p);
+void SetCursorPos(const POINT& p);
+// While set, no key or mouse message reaches the game (on-screen buttons included).
+void IgnoreUserInput(bool on);
+bool UserInputIgnored();
+// Drops every waiting keyboard and mouse message, posted keys included.
+void FlushInputQueue();
+// Alt+Enter (and maximising the window) switches between windowed and full screen.
+void EnableAltEnter(bool on);
+// Shows or hides the pointer, and keeps the choice: mouse messages show it only while it is not
+// hidden by this.
+void TurnCursor(bool show);
+
+}  // namespace MIVOR

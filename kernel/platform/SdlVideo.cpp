@@ -1,0 +1,122 @@
+// The video subsystem, the main window and the mouse pointer on SDL2.
+#include "Platform.h"
+
+#include <SDL.h>
+
+namespace MIVOR::platform {
+
+namespace {
+
+bool g_videoStarted = false;
+
+SDL_Window* AsWindow(HWND window) { return static_cast<SDL_Window*>(window); }
+
+}  // namespace
+
+bool InitVideo(LuString& error) {
+    if (g_videoStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = LuString::format("cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    g_videoStarted = true;
+    // The GL library stays loaded as well: the renderer of every new window (a mode switch, the next
+    // application in a test) would load and unload it again, and GL drivers leave memory behind on
+    // every unload. Without GL the engines present in software, so failure does not matter here.
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+
+bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+int DesktopBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (!VideoRunning() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+LuString DisplayDeviceName() {
+    if (!VideoRunning()) return "UNKNOWN";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* display = SDL_GetDisplayName(0);
+    SDL_DisplayMode mode;
+    LuString text = LuString::format("%s (%s video)", display ? display : "UNKNOWN", driver ? driver : "no");
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        text.appendf(", desktop %d x %d x %d", mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)));
+    }
+    return text;
+}
+
+unsigned RefreshInterval(HWND window) {
+    if (!VideoRunning()) return 0;
+    int display = window ? SDL_GetWindowDisplayIndex(AsWindow(window)) : 0;
+    if (display < 0) display = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return static_cast<unsigned>(1000 / mode.refresh_rate);
+}
+
+HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScreen, LuString& error) {
+    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN;
+    const int position = fullScreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), position, position, width, height, flags);
+    if (!window) {
+        error = LuString::format("cannot create the %d x %d window: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    return window;
+}
+
+void DestroyMainWindow(HWND window) {
+    if (window) SDL_DestroyWindow(AsWindow(window));
+}
+
+void ShowWindow(HWND window, bool show) {
+    if (!window) return;
+    if (show) {
+        SDL_ShowWindow(AsWindow(window));
+    } else {
+        SDL_HideWindow(AsWindow(window));
+    }
+}
+
+void MinimizeWindow(HWND window) {
+    if (window) SDL_MinimizeWindow(AsWindow(window));
+}
+
+void RestoreWindow(HWND window) {
+    if (window) SDL_RestoreWindow(AsWindow(window));
+}
+
+void RaiseWindow(HWND window) {
+    if (window) SDL_RaiseWindow(AsWindow(window));
+}
+
+bool IsMinimized(HWND window) {
+    return window && (SDL_GetWindowFlags(AsWindow(window)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool HasKeyboardFocus(HWND window) {
+    return window && SDL_GetKeyboardFocus() == AsWindow(window);
+}
+
+void ShowCursor(bool show) {
+    if (VideoRunning()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool CursorShown() {
+    return VideoRunning() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void WarpMouse(HWND window, int x, int y) {
+    if (!window) return;
+    int wx = x, wy = y;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(AsWindow(window))) {
+        SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    }
+    SDL_WarpMouseInWindow(AsWindow(window), wx, wy);
+}
+
+void Delay(uint32_t ms) { SDL_Delay(ms); }
+
+}  // namespace MIVOR::platform

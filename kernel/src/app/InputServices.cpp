@@ -1,0 +1,117 @@
+// The input services of the application and the MIVOR input switches: posted keys and button presses,
+// the key state, web links, the pointer and the input queue.
+#include "kernel/Input.h"
+
+#include "AppState.h"
+#include "common/WinApp.h"
+#include "kernel/KernelDetail.h"
+#include "kernel/Mivor.h"
+#include "kernel/MivorApp.h"
+
+namespace {
+
+using MIVOR::app::App;
+using MIVOR::platform::Message;
+
+// The key that types a character, as Windows numbers it (letters by their capital); 0 when unknown.
+unsigned VirtualKeyOfCharacter(unsigned c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    switch (c) {
+        case 8:
+        case 9:
+        case 13:
+        case 27:
+        case ' ': return c;
+        case ';': return 186;
+        case '=': return 187;
+        case ',': return 188;
+        case '-': return 189;
+        case '.': return 190;
+        case '/': return 191;
+        case '`': return 192;
+        case '[': return 219;
+        case '\\': return 220;
+        case ']': return 221;
+        case '\'': return 222;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void LuMivorApp::PostKey(unsigned key) {
+    Message m;
+    if (key < 0x10000) {
+        m.type = Message::kChar;
+        m.code = key;
+    } else {
+        m.type = Message::kKeyDown;
+        m.code = key >> 16;
+    }
+    MIVOR::platform::PostMessage(m);
+}
+
+void LuMivorApp::PostButton(const LuButton* button) {
+    Message m;
+    m.type = Message::kUser;
+    m.code = buttonMessage_;
+    m.lparam = reinterpret_cast<long>(button);
+    MIVOR::platform::PostMessage(m);
+}
+
+bool LuMivorApp::IsKeyDown(unsigned key) const {
+    const MIVOR::app::AppState& a = App();
+    if (!a.ignoreFocus && !a.hasFocus) return false;
+    const unsigned vk = key >= 0x10000 ? key >> 16 : VirtualKeyOfCharacter(key);
+    return vk != 0 && vk < a.keysDown.size() && a.keysDown.test(vk);
+}
+
+void LuMivorApp::IgnoreFocus(bool on) { App().ignoreFocus = on; }
+
+bool LuMivorApp::GotoURL(const LuString& url, bool wait) {
+    if (url.empty()) return false;
+    MIVOR::app::AppState& a = App();
+    if (!a.windowed && a.window) MIVOR::platform::MinimizeWindow(a.window);
+    const LuSignal done = CHyperLink::GotoURL(url, 1);
+    if (wait) {
+        a.urlSignal = done;
+    } else {
+        a.urlSignal.reset();
+    }
+    // The signal is set before GotoURL returns only when the launcher could not be started.
+    return !done.IsSet();
+}
+
+namespace MIVOR {
+
+bool GetCursorPos(POINT* p) {
+    const app::AppState& a = App();
+    if (!p || !a.cursorInside) return false;
+    *p = a.cursor;
+    return true;
+}
+
+void SetCursorPos(const POINT& p) {
+    app::AppState& a = App();
+    platform::WarpMouse(a.window, p.x, p.y);
+    a.cursor = CPoint(p);
+    a.cursorInside = p.x >= 0 && p.y >= 0 && p.x < ScrXRes() && p.y < ScrYRes();
+    detail::SetCursorPos(a.cursor);
+}
+
+void IgnoreUserInput(bool on) { App().inputIgnored = on; }
+bool UserInputIgnored() { return App().inputIgnored; }
+
+void FlushInputQueue() {
+    platform::FlushInput(App().window, [](const Message& m, void*) { app::NoteDroppedInput(m); }, nullptr);
+}
+
+void EnableAltEnter(bool on) { App().altEnterEnabled = on; }
+
+void TurnCursor(bool show) {
+    App().cursorHidden = !show;
+    platform::ShowCursor(show);
+}
+
+}  // namespace MIVOR
