@@ -12,6 +12,10 @@ FUZZ_SECONDS ?= 60
 # Set SANITIZE=0 to skip the sanitizer pass of `make test`.
 SANITIZE     ?= 1
 
+# Let ccache share objects between checkouts in different folders (CI clones afresh each time).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: all deps build play test test-sanitize bench fuzz clean
 
 all: build
