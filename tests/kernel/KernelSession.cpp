@@ -2,6 +2,7 @@
 // picture files the tests load.
 #include "KernelSession.h"
 
+#include "TestFiles.h"
 #include "engine/PluginEntry.h"
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
@@ -102,10 +103,7 @@ uint32_t KernelSession::Front(int x, int y) const { return At(MIVOR::detail::Fro
     return ::testing::AssertionSuccess();
 }
 
-std::string Scratch(const std::string& name) {
-    const char* dir = std::getenv("SORVALY_TEST_TMP");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
+std::string Scratch(const std::string& name) { return testfiles::ScratchPath(name); }
 
 bool KernelSession::Traced(const std::string& text) const {
     for (const std::string& t : traces_) {
@@ -119,35 +117,9 @@ bool KernelSession::Traced(const std::string& text) const {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-std::vector<uint8_t> BmpHeaders(int w, int h, int bits, size_t paletteBytes, size_t imageBytes) {
-    std::vector<uint8_t> out{'B', 'M'};
-    const uint32_t offset = static_cast<uint32_t>(54 + paletteBytes);
-    Put32(out, static_cast<uint32_t>(offset + imageBytes));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(w));
-    Put32(out, static_cast<uint32_t>(h));
-    Put16(out, 1);
-    Put16(out, static_cast<uint32_t>(bits));
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(imageBytes));
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, static_cast<uint32_t>(paletteBytes / 4));
-    Put32(out, 0);
-    return out;
-}
+using testfiles::BmpHeaders;
+using testfiles::Put16;
+using testfiles::Put32;
 
 std::string Save(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = Scratch(name);

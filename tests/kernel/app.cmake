@@ -14,7 +14,7 @@ sorvaly_test(kernel_app_test LABEL kernel
     AppStart_test.cpp
     MainLoop_test.cpp
     Input_test.cpp
-  LIBS sorvaly_app_harness PNG::PNG ${CMAKE_DL_LIBS})
+  LIBS sorvaly_app_harness sorvaly_test_support PNG::PNG ${CMAKE_DL_LIBS})
 
 sorvaly_test(kernel_dialog_test LABEL kernel
   SOURCES Dialog_test.cpp

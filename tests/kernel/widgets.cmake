@@ -5,5 +5,5 @@ sorvaly_test(kernel_widgets_test LABEL kernel
     Font_test.cpp
     Button_test.cpp
     Widgets_test.cpp
-  LIBS RELEASE_Mivor PNG::PNG ${CMAKE_DL_LIBS})
+  LIBS RELEASE_Mivor sorvaly_test_support PNG::PNG ${CMAKE_DL_LIBS})
 add_dependencies(kernel_widgets_test RELEASE_Duvex)
