@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/Files.h"
+#include "app/Roviz.h"
 
 namespace {
 
-const char* const kVersion = "1.2";
+const char* const kVersion = Roviz::kVersion;
 
 void PrintHelp(const char* program) {
     std::printf(
@@ -41,8 +41,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", argv[0], argv[i]);
         return 2;
     }
-    std::printf("Sorvaly %s: data in %s, your files in %s.\n", kVersion, COMMON::DataDir().c_str(),
-                COMMON::UserDir().c_str());
-    std::printf("The game screens are not built yet; this build has the foundation only.\n");
-    return 0;
+    Roviz game;
+    return game.Run();
 }

@@ -29,6 +29,7 @@ public:
     BoardGame& operator=(const BoardGame&) = delete;
 
     RovizBoard& Board() { return board_; }
+    const RovizBoard& Board() const { return board_; }
     LayoutLoader& Loader() { return loader_; }
     BoardDealer& Dealer() { return dealer_; }
     GameClock& Clock() { return clock_; }

@@ -1,0 +1,180 @@
+// Loading and playing the game's pictures, fonts, sounds and music.
+#include "app/GameResources.h"
+
+#include <cstdio>
+
+#include "common/Files.h"
+#include "common/WinApp.h"
+#include "kernel/Mivor.h"
+
+namespace {
+
+// The status font's characters, in the order of its picture.
+constexpr const char* kStatusCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ";
+
+// Every effect the game plays, loaded at start-up.
+constexpr const char* kSounds[] = {
+    "Tile Matched.tgw",     "Tile Selected.tgw",     "Tool - Wildcard.tgw",  "Tool - Hint.tgw",
+    "Tool - Shuffle.tgw",   "Tool - Clone.tgw",      "Tool - Easy Pick.tgw", "Tool - Swap.tgw",
+    "Tool - Flip.tgw",      "Tool - Zapper.tgw",     "Player Wins.tgw",      "Player Loses.tgw",
+    "No More Matches.tgw",  "Low Timer Warning.tgw", "Error.tgw",            "Button Click.tgw",
+    "Button Mouseover.tgw", "Game - Classic.tgw",    "Game - Wild Card.tgw", "Game - Tool.tgw",
+    "Game - Memory.tgw",    "Game - Zapper.tgw",     "Game - Time Challenge.tgw",
+    "Game - Flipper.tgw",   "Game - Spares.tgw",     "Game - Puzzle.tgw",
+};
+
+void Missing(const char* file) { MIVOR::DebugTrace("Cannot load %s\n", file); }
+
+// Loads and hides a sprite (sprites show themselves when loaded).
+template <typename... Args>
+void LoadHidden(LuSprite& sprite, const char* file, Args... args) {
+    if (!sprite.Init(file, args...)) Missing(file);
+    sprite.Hide();
+}
+
+}  // namespace
+
+void RemovalSprite::Start(int x, int y, unsigned face) {
+    if (!IsInitialized()) return;
+    SetCurrentImage(face);
+    SetScreenPos(x, y);
+    Show();
+    const int distance = y + static_cast<int>(FrameHeight()) + 10;
+    MoveTo(x, -static_cast<int>(FrameHeight()) - 10, static_cast<unsigned>(distance * 1000 / 200));
+}
+
+void RemovalSprite::Park() {
+    SetTrajectory(nullptr);
+    StopMoving();
+    SetScreenPos(-100, -100);
+    Hide();
+}
+
+void RemovalSprite::OnMoveComplete() { Park(); }
+
+GameResources::GameResources() : pointer_(0), gameSaved_(0), fx_{LuSprite(0), LuSprite(0)}, spare_(0) {}
+
+GameResources::~GameResources() = default;
+
+bool GameResources::LoadPictures() {
+    if (pointer_.Init("cursor.bmp", true, 9, 1, 9)) {
+        pointer_.SetZPos(0);
+    } else {
+        Missing("cursor.bmp");
+    }
+    if (!shadow_.Init("shadow.bmp", "shadow_mask.bmp", 8, 1, 8)) Missing("shadow.bmp");
+    shadow_.ClipToPlayfield(true);
+    if (!shader_.Init("shader.bmp", true, 5, 1, 5)) Missing("shader.bmp");
+    shader_.Surface().SetAlpha(90);
+    shader_.ClipToPlayfield(true);
+    if (!selector_.Init("selector.bmp", true, 10, 3, 30)) Missing("selector.bmp");
+    selector_.Surface().SetAlpha(65);
+    selector_.SetAnimationRange(0, 29);
+    selector_.SetAnimationDelay(20);
+    selector_.StartAnimation();
+    selector_.ClipToPlayfield(true);
+    if (!hintBorder_.Init("hintborder.bmp", true, 3, 1, 3)) Missing("hintborder.bmp");
+    static const unsigned kHintFrames[] = {0, 1, 2, 1};
+    hintBorder_.SetAnimationSet(kHintFrames, 4);
+    hintBorder_.SetAnimationDelay(100);
+    hintBorder_.StartAnimation();
+    hintBorder_.ClipToPlayfield(true);
+    for (LuSprite& fx : fx_) LoadHidden(fx, "fx.bmp", "fx_mask.bmp", 10, 1, 10);
+    LoadHidden(gameSaved_, "loadgame\\game_saved.bmp", true, 1, 1, 1);
+    if (!endWin_.Init("endgamewin.bmp", true)) Missing("endgamewin.bmp");
+    endWin_.SetScreenPos(270, 118);
+    if (!endLose_.Init("endgamelose.bmp", true)) Missing("endgamelose.bmp");
+    endLose_.SetScreenPos(270, 118);
+    if (!scroll_.Init("scroll.jpg", false)) Missing("scroll.jpg");
+    if (!rock_.Init("rock.jpg", false)) Missing("rock.jpg");
+
+    const bool fonts = black_.Init("font\\mono.bmp", kStatusCharacters) &&
+                       white_.Init("font\\mono.bmp", kStatusCharacters);
+    if (!fonts) {
+        Missing("font\\mono.bmp");
+        return false;
+    }
+    black_.SetColor(0);
+    white_.SetColor(0xFFFFFF);
+    return true;
+}
+
+LuString GameResources::SoundPath(const LuString& name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))) return name;
+    return COMMON::ResolvePath("Sounds\\" + name, LuWinApp::RootDir());
+}
+
+void GameResources::LoadSounds() {
+    for (const char* name : kSounds) {
+        auto wave = std::make_unique<LuWave>();
+        if (!wave->Create(SoundPath(name))) Missing(name);
+        sounds_[name] = std::move(wave);
+    }
+}
+
+void GameResources::LoadMusic() {
+    intro_.Init();
+    if (!intro_.LoadSong(SoundPath("intro.rmi"))) Missing("intro.rmi");
+    for (int i = 0; i < 7; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "playing%d.rmi", i + 1);
+        playing_[i].Init();
+        if (!playing_[i].LoadSong(SoundPath(name))) Missing(name);
+    }
+}
+
+void GameResources::PlaySound(const LuString& name) {
+    auto it = sounds_.find(name);
+    if (it == sounds_.end()) {
+        auto wave = std::make_unique<LuWave>();
+        if (!wave->Create(SoundPath(name))) Missing(name.c_str());
+        it = sounds_.emplace(name, std::move(wave)).first;
+    }
+    if (it->second->IsLoaded()) it->second->Play(0, 0, 0);
+}
+
+LuWave* GameResources::Sound(const LuString& name) {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+void GameResources::PlayIntroMusic() {
+    if (intro_.IsLoaded()) intro_.Play(1, 0, 0, 0);
+}
+
+void GameResources::PlayGameMusic(int piece) {
+    if (piece < 0 || piece > 6) piece = 0;
+    if (playing_[piece].IsLoaded()) playing_[piece].Play(1, 0, 0, 0);
+}
+
+void GameResources::LoadTileSet(int index) {
+    char file[32];
+    std::snprintf(file, sizeof file, "tiles\\%d.png", index);
+    if (tileSetFile_ == file) return;
+    tileSetFile_ = file;
+    if (!tiles_.Init(file, true, kTileColumns, kTileRows, kTileFrames)) Missing(file);
+    tiles_.ClipToPlayfield(true);
+    for (RemovalSprite& sprite : removal_) {
+        if (sprite.Init(file, true, kTileColumns, kTileRows, kTileFrames)) sprite.Surface().SetAlpha(40);
+    }
+    if (!spareMade_) {
+        spareMade_ = true;
+        if (spare_.Init(file, true, kTileColumns, kTileRows, kTileFrames)) spare_.SetScreenPos(35, 151);
+        spare_.Hide();
+    }
+    for (RemovalSprite& sprite : removal_) sprite.Park();
+}
+
+void GameResources::LoadBackground(int index) {
+    char file[40];
+    std::snprintf(file, sizeof file, "backgrounds\\%d.jpg", index);
+    if (backgroundFile_ == file) return;
+    backgroundFile_ = file;
+    if (!background_.Init(file, false)) Missing(file);
+    background_.SetScreenPos(130, 0);
+}
+
+void GameResources::StatusText(const char* text, int x, int y) {
+    black_.OutText(text, static_cast<unsigned>(x + 2), static_cast<unsigned>(y + 2));
+    white_.OutText(text, static_cast<unsigned>(x), static_cast<unsigned>(y));
+}

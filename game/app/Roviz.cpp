@@ -1,0 +1,248 @@
+// The application object: start-up and shutdown, the event dispatch to the screen of the current
+// state, and the layout and picture loading every game starts with. The board host and saved-game
+// host services are in RovizHost.cpp; the screens are in variations/.
+#include "app/Roviz.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "common/Files.h"
+#include "common/Registry.h"
+#include "common/Random.h"
+#if __has_include("gameapp/AdvancedOptions.h")
+#include "gameapp/AdvancedOptions.h"
+#define SORVALY_HAS_ADVANCED_OPTIONS 1
+#endif
+#include "kernel/Input.h"
+#include "kernel/Mivor.h"
+#include "variations/ScreenTable.h"
+
+bool IsOverlayState(unsigned state) {
+    return state == kStateOptions || state == kStateInstructions || state == kStateSelection ||
+           state == kStateLoadGame || state == kStateStatistics;
+}
+
+Roviz::Roviz()
+    : LuLattraGame("Sorvaly"),
+      params_(*this),
+      game_(*this, params_),
+      saves_(game_, *this, *this),
+      statistics_(*this),
+      main_(*this) {
+    InstallScreens();
+}
+
+Roviz::~Roviz() = default;
+
+void Roviz::InstallScreens() {
+    for (unsigned state = 0; state < kStateCount; ++state) screens_[state] = MakeScreen(*this, state);
+}
+
+// ---- Start-up and shutdown -----------------------------------------------------------------------
+
+bool Roviz::Init() {
+    MIVOR::SetDispMode(MIVOR::DISPLAY_800_600_16);
+    settings_.ReadSwitches();
+    game_.Play().SetAllowCheats(settings_.allowCheats);
+    if (DisplayStartDialog() == 2) return false;
+
+    SetSplashPicture("lumvanelogo.png");
+    if (!LuLattraGame::Init()) return false;
+    initialized_ = true;
+
+    game_.Play().SetGameOver(false);
+    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    settings_.ReadRest();
+
+    POINT cursor{400, 300};
+    MIVOR::GetCursorPos(&cursor);
+    resources_.LoadPictures();
+    resources_.Pointer().SetScreenPos(cursor.x, cursor.y);
+    MIVOR::TurnCursor(false);
+    LoadPictures();
+    resources_.LoadMusic();
+    resources_.LoadSounds();
+    messages_.Init(resources_.BlackFont());
+
+    main_.SetupButtonColumn();
+    ChangeState(kStateIntro);
+    LuButton::SetGlobalSounds(resources_.Sound("Button Click.tgw"), resources_.Sound("Button Mouseover.tgw"));
+    return true;
+}
+
+void Roviz::Uninit() {
+    if (initialized_) {
+        for (auto& screen : screens_) {
+            if (screen) screen->ScreenUninit();
+        }
+    }
+    LuButton::SetGlobalSounds(nullptr, nullptr);
+    initialized_ = false;
+    LuLattraGame::Uninit();
+}
+
+LuString Roviz::LogDirectory() const {
+    LuConstReg reg;
+    LuString value;
+    if (!reg.Get("LogDir", value)) value.clear();
+    return LogFolder(value, COMMON::UserDir());
+}
+
+// ---- Dispatch ------------------------------------------------------------------------------------
+
+void Roviz::OnRestore(bool afterModeSwitch) {
+    LuLattraGame::OnRestore(afterModeSwitch);
+    main_.SetupButtonColumn();
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenRedraw();
+    MIVOR::ForceRedrawAll();
+}
+
+void Roviz::OnKey(unsigned key, bool) {
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenKey(key);
+}
+
+void Roviz::GlobalMouseHook(int x, int y) {
+    resources_.Pointer().SetScreenPos(x, y);
+    main_.PointerMoved(x, y);
+}
+
+void Roviz::OnMouse(int x, int y, bool left, bool right) {
+    GlobalMouseHook(x, y);
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenMouse(x, y, left, right);
+}
+
+void Roviz::OnLeftClick(CPoint point) {
+    game_.Play().InvalidateFreePairs();
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenLeftClick(point);
+}
+
+void Roviz::OnRightClick(CPoint point) {
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenRightClick(point);
+}
+
+void Roviz::OnFrame() {
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenFrame();
+    LuLattraGame::OnFrame();
+}
+
+void Roviz::OnButton(LuButton* button) {
+    game_.Play().InvalidateFreePairs();
+    if (RovizScreen* screen = CurrentScreen()) screen->ScreenButton(button);
+}
+
+void Roviz::OnWindowMoved(int, int) {}
+
+void Roviz::OnLeaveState(unsigned oldState, unsigned nextState) {
+    if (RovizScreen* screen = Screen(oldState)) screen->ScreenLeave(nextState);
+}
+
+void Roviz::OnEnterState(unsigned nextState) {
+    RovizScreen* screen = Screen(nextState);
+    if (!screen) return;
+    if (nextState != CurrentState()) screen->RestartTimer();
+    if (!screen->Initialized()) {
+        screen->SetInitialized();
+        screen->ScreenInit();
+    }
+    if (screen->IsGameScreen()) lastGameState_ = nextState;
+    screen->ScreenEnter();
+}
+
+void Roviz::OnAdvanced() {
+#ifdef SORVALY_HAS_ADVANCED_OPTIONS
+    ADVANCED_OPTIONS options;
+    options.drawShadows = settings_.drawShadows;
+    options.highlightShuffle = settings_.highlightShuffle;
+    options.clearStatistics = [this] { statistics_.ClearAllStatistics(); };
+    options.clearSavedGames = [this] { saves_.DeleteAllSlotSections(); };
+    if (!RunAdvancedOptionsDialog(options)) return;
+    settings_.drawShadows = options.drawShadows;
+    settings_.highlightShuffle = options.highlightShuffle;
+    settings_.WriteSwitches();
+#endif
+}
+
+bool Roviz::TakeNewDealRequest() {
+    const bool was = newDealRequested_;
+    newDealRequested_ = false;
+    return was;
+}
+
+BOARD::GAME_KIND Roviz::GameKind() {
+    BOARD::GAME_KIND kind;
+    kind.type = GameType();
+    kind.wildcard = wildcard_;
+    kind.difficulty = static_cast<int32_t>(settings_.timeChallengeType);
+    kind.puzzle = currentPuzzle_;
+    if (!CurrentLevel().IsNone()) kind.title = GetParameter("Title", "");
+    return kind;
+}
+
+// ---- Layouts and pictures ----------------------------------------------------------------------------
+
+void Roviz::AddLayoutTile(const SECTION& section) { game_.Loader().AddLayoutTile(section); }
+
+bool Roviz::LoadLayout() {
+    BOARD::LayoutLoader& loader = game_.Loader();
+    loader.BeginLayout();
+    const int layout = settings_.choices.ResolveLayout();
+    const bool read = Load(LEVEL{1, layout + 1});
+    const bool taken = loader.EndLayout();
+    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    if (!taken) {
+        LuString text = loader.Error();
+        if (!read && !LastError().empty()) text = LastError();
+        MIVOR::DebugTrace("%s\n", text.c_str());
+        ErrorMessage(text);
+    }
+    EnableButton(BOARD::BoardButton::Hint, true);
+    EnableButton(BOARD::BoardButton::Shuffle, true);
+    return taken;
+}
+
+void Roviz::LoadPictures() {
+    settings_.choices.ResolvePictures();
+    resources_.LoadTileSet(settings_.choices.ResolvedTileSet());
+    resources_.LoadBackground(settings_.choices.ResolvedBackground());
+}
+
+bool Roviz::LoadReplayableSet(int k) {
+    BOARD::BoardDealer& dealer = game_.Dealer();
+    dealer.Deck().Clear();
+    const LuString name = GetParameter("Replayable", "");
+    if (name.empty() || k < 0) return false;
+    const LuString path = COMMON::ResolvePath(name, RootDir());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const int n = game_.Board().Count();
+    auto fail = [&] {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Failed to load replayable tile set %d from file %s. Defauting to random set...",
+                      k + 1, path.c_str());
+        ErrorMessage(text);
+        dealer.Deck().Clear();
+        return false;
+    };
+    if (!in.seekg(static_cast<std::streamoff>(k) * n)) return fail();
+    std::string bytes(static_cast<size_t>(n), '\0');
+    if (!in.read(bytes.data(), n)) return fail();
+    for (char c : bytes) {
+        const unsigned face = static_cast<unsigned char>(c);
+        // A face the tile sets do not have makes the set unusable.
+        if (face >= static_cast<unsigned>(BOARD::kHiddenFace)) return fail();
+        dealer.Deck().Append(face);
+    }
+    return true;
+}
+
+void Roviz::DealReplayable(int k) {
+    if (LoadReplayableSet(k)) {
+        game_.Dealer().DealDeckInOrder();
+    } else {
+        game_.Dealer().DealRandom();
+    }
+}
+
+void Roviz::PlayIntroMusic() { resources_.PlayIntroMusic(); }
+
+void Roviz::PlayRandomGameMusic() { resources_.PlayGameMusic(COMMON::RandomRange(0, 6)); }

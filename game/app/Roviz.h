@@ -1,0 +1,191 @@
+// Roviz: the game's application object. It joins the level map and the framework (LuLattraGame),
+// owns the board with its rules, history, saved games and statistics, the settings, the loaded
+// pictures and sounds, the main game screen and one screen object per application state, and sends
+// every event of the kernel and the framework to the screen of the current state.
+//
+// Who calls what: main() makes one Roviz and calls Run(); the kernel calls the hooks below on the main
+// thread; screens call the services. The board and its rules reach the screen, sounds and files only
+// through the host interfaces Roviz implements.
+//
+// Lifetimes: the settings are user settings; the game type, wild-card flag and new-deal request are
+// state of the running game; the screens live as long as the object.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "app/GameResources.h"
+#include "app/GameSettings.h"
+#include "app/MainScreen.h"
+#include "app/MessageLine.h"
+#include "app/Screen.h"
+#include "board/BoardGame.h"
+#include "board/BoardHost.h"
+#include "board/GameType.h"
+#include "board/LayoutLoader.h"
+#include "board/SavedGames.h"
+#include "board/Statistics.h"
+#include "gameapp/LattraGame.h"
+
+// The application states.
+enum RovizState : unsigned {
+    kStateIntro = 0,
+    kStateEasyMatch = 1,
+    kStateMahjonggStrict = 2,
+    kStateMahjonggMedium = 3,
+    kStateMahjonggEasy = 4,
+    kStateTool = 5,
+    kStateMemory = 6,
+    kStateTimeChallenge = 7,
+    kStateColumnFlipper = 8,
+    kStatePuzzleGame = 9,
+    kStateZapper = 10,
+    kStateSpares = 11,
+    kStatePuzzleSelection = 12,
+    kStateOptions = 13,
+    kStateInstructions = 14,
+    kStateSelection = 16,
+    kStateLevelWriter = 17,
+    kStateLoadGame = 18,
+    kStateStatistics = 19,
+    kStateCount = 20,
+};
+
+// Whether returning from the state to a game resumes that game (options, instructions, selection,
+// load game, statistics).
+bool IsOverlayState(unsigned state);
+
+class Roviz : public LuLattraGame,
+              public BOARD::IBOARDHOST,
+              public BOARD::ISAVEDGAMEHOST {
+public:
+    static constexpr const char* kVersion = "1.2";
+
+    Roviz();
+    ~Roviz() override;
+
+    // --- The application chain ------------------------------------------------------------------------
+    bool Init() override;
+    void Uninit() override;
+    LuString VersionText() override { return kVersion; }
+    void OnRestore(bool afterModeSwitch) override;
+    void OnKey(unsigned key, bool down) override;
+    void OnMouse(int x, int y, bool left, bool right) override;
+    void OnLeftClick(CPoint point) override;
+    void OnRightClick(CPoint point) override;
+    void OnFrame() override;
+    void OnButton(LuButton* button) override;
+    void OnWindowMoved(int a, int b) override;
+    void OnLeaveState(unsigned oldState, unsigned nextState) override;
+    void OnEnterState(unsigned nextState) override;
+    bool ShowsAdvancedButton() override { return true; }
+    void OnAdvanced() override;
+    // The level map's tile sections go to the layout loader.
+    void AddLayoutTile(const SECTION& section) override;
+
+    // The log folder ("LogDir", see LogFolder).
+    LuString LogDirectory() const;
+
+    // --- Services for the screens ----------------------------------------------------------------------
+    BOARD::BoardGame& Game() { return game_; }
+    BOARD::RovizBoard& Board() { return game_.Board(); }
+    BOARD::BoardPlay& Play() { return game_.Play(); }
+    BOARD::SavedGames& Saves() { return saves_; }
+    BOARD::GameStatistics& Statistics() { return statistics_; }
+    GameSettings& Settings() { return settings_; }
+    GameResources& Resources() { return resources_; }
+    MainScreen& Main() { return main_; }
+    MessageLine& Messages() { return messages_; }
+    RovizScreen* Screen(unsigned state) { return state < kStateCount ? screens_[state].get() : nullptr; }
+    RovizScreen* CurrentScreen() { return Screen(CurrentState()); }
+
+    // The game type (0..10) the board plays and the flavour of type 4.
+    int32_t GameType() const { return game_.Board().GameType(); }
+    void SetGameType(int32_t type) { game_.Board().SetGameType(type); }
+    bool Wildcard() const { return wildcard_; }
+    // The puzzle series' current puzzle (counted from 0).
+    int32_t CurrentPuzzle() const { return currentPuzzle_; }
+    void SetCurrentPuzzle(int32_t puzzle) { currentPuzzle_ = puzzle; }
+    void SetWildcard(bool on) { wildcard_ = on; }
+    // What places the current game in the statistics.
+    BOARD::GAME_KIND GameKind();
+    // The last game state entered (1 ... 11); the overlay screens return to it.
+    unsigned LastGameState() const { return lastGameState_; }
+
+    // Set when another layout was chosen: the next entry to a game deals a new game.
+    void RequestNewDeal() { newDealRequested_ = true; }
+    bool TakeNewDealRequest();
+
+    // Loads the resolved layout into the board; false (after a message) when the layout is refused.
+    bool LoadLayout();
+    // Loads tile set and background for the choice record (see ChoiceRecord::ResolvePictures).
+    void LoadPictures();
+    // Fills the deck from set `k` of the layout's replayable file; false on any failure.
+    bool LoadReplayableSet(int k);
+    // Deals from set `k`, or at random when it cannot be read.
+    void DealReplayable(int k);
+
+    // Music: the intro piece, a random game piece.
+    void PlayIntroMusic();
+    void PlayRandomGameMusic();
+
+    // --- BOARD::IBOARDHOST -------------------------------------------------------------------------------
+    void RedrawArea(const LuRect& area) override;
+    void QueueRedraw(int index) override;
+    void Flip() override;
+    void RefreshStatus() override;
+    void PlaySound(const char* name) override;
+    void StopMusic() override;
+    void StartRemovalSprites(const ROVIZ_TILE& first, const ROVIZ_TILE& second) override;
+    void ShowShuffleHighlight(bool show) override;
+    void EnableButton(BOARD::BoardButton button, bool enable) override;
+    void PushUndo() override;
+    void ClearUndo() override;
+    bool KeepsHistoryAtGameOver() const override;
+    bool QualifiesForBestTimes() override;
+    void PostStatisticsButton() override;
+    void RecordGame() override;
+    void ErrorMessage(const LuString& text) override;
+    uint32_t Ticks() const override;
+    void Trace(const LuString& text) override;
+
+    // --- BOARD::ISAVEDGAMEHOST ---------------------------------------------------------------------------
+    LuString GameTypeName() const override;
+    BOARD::SAVED_CHOICES Choices() const override;
+    bool ChoicesValid(const BOARD::SAVED_CHOICES& choices) const override;
+    void ApplyChoices(const BOARD::SAVED_CHOICES& choices) override;
+    void ClearRedrawQueue() override;
+    void KeepPictures() override;
+    void PlayGameMusic(int piece) override;
+
+private:
+    // The layout file's parameters, as the layout loader reads them.
+    class LayoutParams : public BOARD::ILAYOUTPARAMS {
+    public:
+        explicit LayoutParams(Roviz& game) : game_(game) {}
+        LuString GetParameter(const LuString& name, const LuString& def) override;
+        LuString LayoutFile() const override;
+
+    private:
+        Roviz& game_;
+    };
+
+    void InstallScreens();
+    // Global hooks that run before the current screen's handler.
+    void GlobalMouseHook(int x, int y);
+
+    GameSettings settings_;
+    GameResources resources_;
+    LayoutParams params_;
+    BOARD::BoardGame game_;
+    BOARD::SavedGames saves_;
+    BOARD::GameStatistics statistics_;
+    MainScreen main_;
+    MessageLine messages_;
+    std::array<std::unique_ptr<RovizScreen>, kStateCount> screens_;
+    bool wildcard_ = false;
+    int32_t currentPuzzle_ = 0;
+    bool newDealRequested_ = false;
+    unsigned lastGameState_ = kStateEasyMatch;
+    bool initialized_ = false;
+};

@@ -1,0 +1,82 @@
+// The common game screen.
+#include "variations/GameScreen.h"
+
+#include "app/Roviz.h"
+#include "kernel/Mivor.h"
+
+GameScreen::GameScreen(Roviz& game, BOARD::GameType type, unsigned buttons)
+    : RovizScreen(game), type_(type), buttons_(buttons) {}
+
+void GameScreen::InstallHooks() {
+    Roviz& game = Game();
+    game.Play().SetGameOverHook([this] { OnPairRemoved(); });
+    game.Play().SetStatusHook(nullptr);
+    game.Saves().SetSaveExtraHook(game.Saves().DefaultSaveHook());
+    game.Saves().SetLoadExtraHook(game.Saves().DefaultLoadHook());
+}
+
+void GameScreen::OnPairRemoved() {
+    Game().PushUndo();
+    Game().Play().CheckGameOver(Rescue(), true);
+}
+
+void GameScreen::NewGame() {
+    Roviz& game = Game();
+    game.LoadLayout();
+    game.Game().Dealer().DealRandom();
+    game.Game().History().ResetUndo();
+}
+
+void GameScreen::ScreenEnter() {
+    Roviz& game = Game();
+    const unsigned leaving = game.CurrentState();
+    // Read and cleared at every entry, so a request never outlives the game it was meant for.
+    bool newDeal = game.TakeNewDealRequest();
+    if (game.Settings().choices.TakeLayoutChanged()) newDeal = true;
+    game.SetGameType(static_cast<int32_t>(type_));
+    InstallHooks();
+    const bool resume = IsOverlayState(leaving) && !newDeal;
+    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    game.LoadPictures();
+    if (resume) {
+        if (!game.Play().GameOver()) game.Play().PauseClock(false);
+    } else {
+        game.PlayRandomGameMusic();
+        MIVOR::NewSpriteBackground();
+        game.Play().ResetClock(false);
+        NewGame();
+    }
+    MainScreen& main = game.Main();
+    main.RegisterButtons(buttons_);
+    game.Game().History().UpdateButtons();
+    ShowExtras();
+    main.FullRedraw();
+}
+
+void GameScreen::ScreenFrame() { Game().Main().Frame(); }
+
+void GameScreen::ScreenRedraw() { Game().Main().FullRedraw(); }
+
+void GameScreen::ScreenKey(unsigned key) {
+    if (key == 27) {
+        Game().Board().DeselectAll();
+    } else if (key == 'C' || key == 'c') {
+        Game().Play().CheatPair();
+    }
+}
+
+void GameScreen::ScreenLeftClick(CPoint point) { Game().Play().ClickTile(point.x, point.y); }
+
+void GameScreen::ScreenRightClick(CPoint) { Game().Board().DeselectAll(); }
+
+void GameScreen::ScreenButton(LuButton* button) { Game().Main().HandleButton(button); }
+
+void GameScreen::ScreenLeave(unsigned nextState) {
+    Roviz& game = Game();
+    game.Resources().Pointer().SetCurrentImage(0);
+    game.Main().UnregisterButtons();
+    HideExtras();
+    for (int i = 0; i < 2; ++i) game.Resources().Removal(i).Park();
+    // Time spent on the options, help, statistics and load screens does not count.
+    if (IsOverlayState(nextState)) game.Play().PauseClock(true);
+}

@@ -1,0 +1,49 @@
+// The common part of every game screen: entering (resume or new deal), the frame, the standard keys,
+// clicks and buttons, and leaving. Each variation is a subclass that states its game type and
+// standard buttons and replaces the steps it does differently.
+//
+// Lifetimes: the board, clock and history are rules state owned by the application; what a subclass
+// adds (counters, armed tools) is its own rules or interface state, named so in the subclass.
+#pragma once
+
+#include <cstdint>
+
+#include "app/MainScreen.h"
+#include "app/Screen.h"
+#include "board/GameType.h"
+
+class GameScreen : public RovizScreen {
+public:
+    GameScreen(Roviz& game, BOARD::GameType type, unsigned buttons);
+
+    bool IsGameScreen() const override { return true; }
+    void ScreenEnter() override;
+    void ScreenFrame() override;
+    void ScreenRedraw() override;
+    // Escape unselects everything; "C" / "c" removes a pair when cheats are allowed.
+    void ScreenKey(unsigned key) override;
+    void ScreenLeftClick(CPoint point) override;
+    void ScreenRightClick(CPoint point) override;
+    void ScreenButton(LuButton* button) override;
+    void ScreenLeave(unsigned nextState) override;
+
+    BOARD::GameType Type() const { return type_; }
+    unsigned Buttons() const { return buttons_; }
+
+protected:
+    // The game-over hook and the save and load hooks of the variation.
+    virtual void InstallHooks();
+    // After a pair was removed: by default an undo step, then the game-over test with a rescue.
+    virtual void OnPairRemoved();
+    // Whether a board without a free pair still leaves the player a way out.
+    virtual bool Rescue() const { return true; }
+    // A new game: layout, faces and history (the music, clock and pictures are done by the caller).
+    virtual void NewGame();
+    // After the screen was drawn: extra pieces the variation shows.
+    virtual void ShowExtras() {}
+    virtual void HideExtras() {}
+
+private:
+    BOARD::GameType type_;
+    unsigned buttons_;
+};

@@ -1,0 +1,58 @@
+// The intro (state 0): a strip of the twelve games in three pages of four, a message line that
+// describes what the pointer is over, and the buttons Exit, Options, Help and the two page arrows.
+// Choosing a game sets the game type (and the wild-card flavour) and enters its screen.
+//
+// Lifetimes: the page is a user setting ("CurrIntroPage"); the raised pictures are interface state.
+#pragma once
+
+#include <cstdint>
+
+#include "app/MessagePieces.h"
+#include "app/Screen.h"
+#include "kernel/Overlay.h"
+
+class IntroScreen : public RovizScreen {
+public:
+    static constexpr int kGames = 12;
+    static constexpr int kPages = 3;
+
+    explicit IntroScreen(Roviz& game);
+
+    void ScreenInit() override;
+    void ScreenEnter() override;
+    void ScreenFrame() override;
+    void ScreenRedraw() override;
+    void ScreenKey(unsigned key) override;
+    void ScreenLeftClick(CPoint point) override;
+    void ScreenButton(LuButton* button) override;
+    void ScreenLeave(unsigned nextState) override;
+    void ScreenMouse(int x, int y, bool left, bool right) override;
+
+    int Page() const { return page_; }
+    // The game picture of choice `i` (tests find where to click).
+    MessageSprite& Picture(int i) { return pictures_[i]; }
+    MessageButton& NextButton() { return next_; }
+    MessageButton& PreviousButton() { return previous_; }
+
+    // Enters the game of choice 0..11 as a click on its picture does.
+    void Choose(int choice);
+
+private:
+    enum { kPrevious, kNext, kExit, kOptions, kHelp, kButtons };
+    MessageButton* Buttons(int i);
+    void PlaceArrows();
+    void DrawBackground();
+    void TurnPage(int step);
+    bool StripMoving() const;
+
+    int page_ = 0;
+    LuOverlay panel_;
+    LuOverlay arrowsCaption_;
+    LuOverlay banner_;
+    MessageSprite pictures_[kGames];
+    MessageButton previous_;
+    MessageButton next_;
+    MessageButton exit_;
+    MessageButton options_;
+    MessageButton help_;
+};
