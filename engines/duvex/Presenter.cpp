@@ -16,9 +16,24 @@ bool Presenter::Open(SDL_Window* window, int width, int height, uint32_t sdlForm
         error = "the window already has a renderer";
         return false;
     }
+    // Every pixel is made on the CPU, so SDL's own software renderer presents them: it copies the frame
+    // into the window without loading a GPU driver (on machines without a GPU that driver is a software
+    // rasteriser costing a second at start-up, 100 MiB and a busy thread per frame). SORVALY_RENDERER
+    // names another SDL render driver ("opengl") for whoever wants the GPU's smoother scaling.
+    const char* wanted = SDL_getenv("SORVALY_RENDERER");
+    const LuString driver = wanted && *wanted ? LuString(wanted) : LuString("software");
+    // The software renderer draws into the window's framebuffer, which SDL would otherwise make with a
+    // GPU renderer behind the scenes.
+    if (driver == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && driver == info.name) index = i;
+    }
     // Vsync where the driver offers it; some (the headless ones) refuse the flag, so try again without.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, index, 0);
+    if (!renderer && index >= 0) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         error = LuString::format("cannot create a renderer: %s", SDL_GetError());
         return false;

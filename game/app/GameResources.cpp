@@ -29,6 +29,7 @@ void Missing(const char* file) { MIVOR::DebugTrace("Cannot load %s\n", file); }
 template <typename... Args>
 void LoadHidden(LuSprite& sprite, const char* file, Args... args) {
     if (!sprite.Init(file, args...)) Missing(file);
+    sprite.SetZPos(GameResources::kSpriteDepth);
     sprite.Hide();
 }
 
@@ -154,12 +155,14 @@ void GameResources::LoadTileSet(int index) {
     tileSetFile_ = file;
     if (!tiles_.Init(file, true, kTileColumns, kTileRows, kTileFrames)) Missing(file);
     tiles_.ClipToPlayfield(true);
-    for (RemovalSprite& sprite : removal_) {
-        if (sprite.Init(file, true, kTileColumns, kTileRows, kTileFrames)) sprite.Surface().SetAlpha(40);
-    }
+    // The second removal sprite and the spare share the first one's translucent image.
+    if (removal_[0].Init(file, true, kTileColumns, kTileRows, kTileFrames)) removal_[0].Surface().SetAlpha(40);
+    removal_[1].Init(removal_[0], false);
+    for (RemovalSprite& sprite : removal_) sprite.SetZPos(kSpriteDepth);
     if (!spareMade_) {
         spareMade_ = true;
-        if (spare_.Init(file, true, kTileColumns, kTileRows, kTileFrames)) spare_.SetScreenPos(35, 151);
+        if (spare_.Init(removal_[0], false)) spare_.SetScreenPos(35, 151);
+        spare_.SetZPos(kSpriteDepth);
         spare_.Hide();
     }
     for (RemovalSprite& sprite : removal_) sprite.Park();

@@ -33,6 +33,9 @@ public:
     static constexpr int kTileColumns = 9;
     static constexpr int kTileRows = 5;
     static constexpr int kTileFrames = 45;
+    // Sprites lie behind the mouse pointer (depth 0), so that the pointer is drawn last and its
+    // background restored first.
+    static constexpr int kSpriteDepth = 10;
 
     GameResources();
     ~GameResources();

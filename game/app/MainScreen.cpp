@@ -59,6 +59,7 @@ void MainScreen::SetupButtonColumn() {
         erasePairsMatched_.SetScreenPos(398, 578);
         for (int i = 0; i < kButtonCount; ++i) buttons_[i].Init(kButtons[i].file, true, kButtons[i].flags);
         shuffleHighlight_.Init("buttons\\shufflehighlight.bmp", true, 3, 1, 3);
+        shuffleHighlight_.SetZPos(GameResources::kSpriteDepth);
     }
     PlaceButtonsAsDefault();
     ShowShuffleHighlight(false);

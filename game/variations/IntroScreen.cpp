@@ -79,6 +79,7 @@ void IntroScreen::ScreenInit() {
         picture.Init(file, false, 5, 1, 5);
         picture.SetScreenPos(PictureX(i, page_), 282);
         picture.ClipToPlayfield(true);
+        picture.SetZPos(GameResources::kSpriteDepth);
         picture.SetMessage(kChoices[i].message);
         picture.Hide();
     }

@@ -108,6 +108,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, std::vector<Message>& out) {
         case SDL_WINDOWEVENT_MAXIMIZED: out.push_back(Make(Message::kMaximized)); break;
         case SDL_WINDOWEVENT_MOVED: out.push_back(Make(Message::kMoved, 0, w.data1, w.data2)); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(Make(Message::kResized, 0, w.data1, w.data2)); break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED: out.push_back(Make(Message::kExposed)); break;
         case SDL_WINDOWEVENT_LEAVE: out.push_back(Make(Message::kMouseLeave)); break;
         default: break;

@@ -57,6 +57,9 @@ unsigned RefreshInterval(HWND window) {
 }
 
 HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScreen, LuString& error) {
+    // The window's own framebuffer (the software engine presents through it) stays plain memory: SDL
+    // would otherwise load a GPU driver just to make it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN;
     const int position = fullScreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), position, position, width, height, flags);

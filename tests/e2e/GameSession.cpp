@@ -13,12 +13,20 @@
 
 namespace e2e {
 
+namespace {
+
+// The kernel keeps input timing (the click clock) across sessions in one process: every session's
+// clock starts well after the previous one ended, as time does.
+uint32_t nextStart = 100000;
+
+}  // namespace
+
 void GameSession::SetUp() {
     setenv("SORVALY_SEED", "4242", 0);
     apptest::PrepareSettings();
     // The start dialog answers "Play Now!" at once.
     MIVOR::detail::SetDialogDriver([](LuDirectXDialog& dialog) { dialog.EndDialog(1); });
-    clock_ = std::make_unique<apptest::VirtualTime>();
+    clock_ = std::make_unique<apptest::VirtualTime>(nextStart);
     if (StartsInSetUp()) Start();
 }
 
@@ -30,6 +38,7 @@ void GameSession::Start() {
 }
 
 void GameSession::TearDown() {
+    if (clock_) nextStart = clock_->Now() + 60000;
     if (game_ && started_) apptest::Finish(*game_);
     game_.reset();
     clock_.reset();

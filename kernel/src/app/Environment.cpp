@@ -37,17 +37,29 @@ void SettleStartupMessages() {
     a.passThrough = true;
     const uint32_t start = MIVOR::GetTickCount();
     bool quit = false;
+    // The settling is over once the window system has spoken (the window shown, exposed or activated)
+    // and then kept quiet for one wait; one second at most when it never speaks.
+    bool windowSpoke = false;
+    bool quietWait = false;
     for (;;) {
         platform::Message m;
+        bool handled = false;
         while (platform::NextMessage(a.window, m)) {
+            handled = true;
             if (m.type == platform::Message::kQuit) {
                 quit = true;
             } else {
+                if (m.type == platform::Message::kExposed || m.type == platform::Message::kActivate ||
+                    m.type == platform::Message::kRestored || m.type == platform::Message::kResized) {
+                    windowSpoke = true;
+                }
                 HandleMessage(m);
             }
         }
+        if (windowSpoke && quietWait && !handled) break;
         const uint32_t elapsed = MIVOR::GetTickCount() - start;
         if (elapsed >= kStartupSettleMs) break;
+        quietWait = windowSpoke;
         detail::WaitForMessage(std::min<uint32_t>(kStartupSettleMs - elapsed, 50));
     }
     a.passThrough = false;
