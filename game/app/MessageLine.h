@@ -1,6 +1,6 @@
 // The message line: one current text that describes what the pointer is over, wrapped into a
 // rectangle of the screen with the black status font. The screens that use it set the rectangle and
-// the picture it lies on; changing the text redraws both.
+// the picture it lies on; changing the text redraws the line with that part of the picture under it.
 //
 // Lifetime: transient interface state of the current screen.
 #pragma once

@@ -118,13 +118,15 @@ void LuOverlay::DrawToBack(unsigned left, unsigned top, unsigned right, unsigned
     const int n = VisiblePieces(pieces);
     LuSurface& back = MIVOR::BackBuffer();
     for (int i = 0; i < n; ++i) {
-        CRect src = SourceOf(pieces[i]);
+        const CRect whole = SourceOf(pieces[i]);
+        CRect src = whole;
         src.left = std::max<int32_t>(src.left, static_cast<int32_t>(left));
         src.top = std::max<int32_t>(src.top, static_cast<int32_t>(top));
         src.right = std::min<int32_t>(src.right, static_cast<int32_t>(right));
         src.bottom = std::min<int32_t>(src.bottom, static_cast<int32_t>(bottom));
         if (src.IsRectEmpty()) continue;
-        back.BltFast(surface_, pieces[i].left, pieces[i].top, &src);
+        // The narrowed part keeps its place on the screen.
+        back.BltFast(surface_, pieces[i].left + (src.left - whole.left), pieces[i].top + (src.top - whole.top), &src);
     }
     if (n > 0) DrawHighlightFilled();
 }
