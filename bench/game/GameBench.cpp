@@ -3,11 +3,12 @@
 //   StartToDialogMs      application object made -> start dialog shown
 //   PlayToIntroMs        "Play Now!" -> the intro painted (Init done, first frame shown)
 //   GameIdleCpuPercent   CPU time of the whole process per wall time with a board showing and nothing
-//                        happening, in % of one core (20 s; the first argument changes the length)
+//                        happening, in % of one core, music off (20 s; the first argument changes the
+//                        length); the clock still ticks every second
+//   GameIdleCpuPercentWithMusic  the same while a game tune plays (the synthesiser's thread included)
 //   GameRssMiB           resident memory with a board showing
 //   FullRedrawMs         one full redraw of the main game screen (both pages)
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AppBench.h"
 #include "app/Roviz.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
@@ -35,33 +37,13 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-std::string ExecutableFolder() {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string("./x");
-    return path.erase(path.find_last_of('/') + 1);
-}
-
-void PrepareEnvironment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!std::getenv("SORVALY_USER_DIR")) {
-        static char folder[] = "/tmp/sorvaly-game-bench.XXXXXX";
-        if (mkdtemp(folder)) setenv("SORVALY_USER_DIR", folder, 1);
-    }
+void PrepareSettings() {
+    appbench::PrepareEnvironment();
     COMMON::ReloadSettings();
     LuReg mivor("Mivor");
     mivor.Put("Windowed", true);
     mivor.PutDword("Engine", 0);
-    MIVOR::detail::SetPluginFolder(ExecutableFolder() + "../bin");
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
 }
 
 double ResidentMiB() {
@@ -73,15 +55,6 @@ double ResidentMiB() {
     return -1;
 }
 
-void RunLoop(LuMivorApp& app, double seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    MIVOR::detail::SetLoopObserver([end] {
-        if (Clock::now() >= end) MIVOR::detail::LeaveMainLoop();
-    });
-    app.Execute();
-    MIVOR::detail::SetLoopObserver({});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +62,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-') idleSeconds = std::atof(argv[i]);
     }
-    PrepareEnvironment();
+    PrepareSettings();
 
     constexpr int kStarts = 5;
     std::vector<double> toDialog, toIntro;
@@ -120,19 +93,24 @@ int main(int argc, char** argv) {
         // A board showing: MAHJONGG_EASY dealt, the pointer resting on the background.
         game.SetGameType(static_cast<int32_t>(BOARD::GameType::MahjonggEasy));
         game.ChangeState(kStateMahjonggEasy);
-        RunLoop(game, 1.0);
+        appbench::RunLoop(game, 1.0);
         std::vector<double> redraws;
         for (int i = 0; i < 30; ++i) {
             const auto start = Clock::now();
             game.Main().FullRedraw();
             redraws.push_back(Ms(start, Clock::now()));
         }
-        RunLoop(game, 1.0);
-        const double cpu = CpuSeconds();
-        const auto start = Clock::now();
-        RunLoop(game, idleSeconds);
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const double idle = 100.0 * (CpuSeconds() - cpu) / wall;
+        auto idleCpu = [&] {
+            appbench::RunLoop(game, 1.0);
+            const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
+            const auto start = Clock::now();
+            appbench::RunLoop(game, idleSeconds);
+            const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            return 100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall;
+        };
+        const double withMusic = idleCpu();
+        LuMidi::Disable();
+        const double idle = idleCpu();
         const double rss = ResidentMiB();
         game.Uninit();
 
@@ -141,6 +119,7 @@ int main(int argc, char** argv) {
         std::printf("BENCH StartToDialogMsFirst %.1f ms\n", toDialog.front());
         std::printf("BENCH PlayToIntroMsFirst %.1f ms\n", toIntro.front());
         std::printf("BENCH GameIdleCpuPercent %.2f %%\n", idle);
+        std::printf("BENCH GameIdleCpuPercentWithMusic %.2f %%\n", withMusic);
         std::printf("BENCH GameRssMiB %.1f MiB\n", rss);
         std::printf("BENCH FullRedrawMs %.2f ms\n", Median(redraws));
     }

@@ -7,6 +7,7 @@
 //   IdlePresentsPerSecond     frames actually shown
 //   IdleFramesPerSecond       OnFrame calls
 // The run's length in seconds may be given as the first argument.
+#include "AppBench.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
 #include "kernel/Button.h"
@@ -35,23 +36,10 @@ double g_mainThreadPercent = -1;
 double g_presents = -1;
 double g_frames = -1;
 
-std::string ExecutableFolder() {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string path = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string("./x");
-    return path.erase(path.find_last_of('/') + 1);
-}
-
-// A headless run in folders of its own, unless the caller set them up.
-void PrepareEnvironment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!std::getenv("SORVALY_USER_DIR")) {
-        static char folder[] = "/tmp/sorvaly-idle-bench.XXXXXX";
-        if (mkdtemp(folder)) setenv("SORVALY_USER_DIR", folder, 1);
-    }
-}
+using appbench::CpuSeconds;
+using appbench::ExecutableFolder;
+using appbench::PrepareEnvironment;
+using appbench::RunLoop;
 
 // A 24-bit BMP of one colour per 20-pixel band (the button's up, pressed and hover looks).
 std::string ButtonPicture() {
@@ -85,23 +73,6 @@ public:
     }
     long frames = 0;
 };
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the main loop for `seconds` of wall time.
-void RunLoop(LuMivorApp& app, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    MIVOR::detail::SetLoopObserver([end] {
-        if (std::chrono::steady_clock::now() >= end) MIVOR::detail::LeaveMainLoop();
-    });
-    app.Execute();
-    MIVOR::detail::SetLoopObserver({});
-}
 
 void BM_IdleMainLoop(benchmark::State& state) {
     LuReg mivor("Mivor");

@@ -5,6 +5,7 @@
 #include "common/Files.h"
 #include "common/WinApp.h"
 #include "imagetools/ImageFiles.h"
+#include "kernel/Mivor.h"
 
 #include <SDL.h>
 
@@ -65,14 +66,16 @@ LuString GraphicsFilename(const char* name) {
 }
 
 void Trace(const char* format, ...) {
-    static const bool enabled = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
-    if (!enabled) return;
+    // The kernel's trace file has every engine trace (when logging is on); SORVALY_ENGINE_TRACE also
+    // copies them to standard error.
+    static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
     va_list args;
     va_start(args, format);
     LuString text;
     text.vappendf(format, args);
     va_end(args);
-    std::fprintf(stderr, "RELEASE_Duvex: %s\n", text.c_str());
+    MIVOR::DebugTrace("%s\n", text.c_str());
+    if (toStderr) std::fprintf(stderr, "RELEASE_Duvex: %s\n", text.c_str());
 }
 
 void ReportError(const LuString& text) {

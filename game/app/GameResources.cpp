@@ -53,16 +53,12 @@ void RemovalSprite::Park() {
 
 void RemovalSprite::OnMoveComplete() { Park(); }
 
-GameResources::GameResources() : pointer_(0), gameSaved_(0), fx_{LuSprite(0), LuSprite(0)}, spare_(0) {}
+GameResources::GameResources() : gameSaved_(0), fx_{LuSprite(0), LuSprite(0)}, spare_(0) {}
 
 GameResources::~GameResources() = default;
 
 bool GameResources::LoadPictures() {
-    if (pointer_.Init("cursor.bmp", true, 9, 1, 9)) {
-        pointer_.SetZPos(0);
-    } else {
-        Missing("cursor.bmp");
-    }
+    pointer_.Init();
     if (!shadow_.Init("shadow.bmp", "shadow_mask.bmp", 8, 1, 8)) Missing("shadow.bmp");
     shadow_.ClipToPlayfield(true);
     if (!shader_.Init("shader.bmp", true, 5, 1, 5)) Missing("shader.bmp");
@@ -116,12 +112,10 @@ void GameResources::LoadSounds() {
 void GameResources::LoadMusic() {
     intro_.Init();
     if (!intro_.LoadSong(SoundPath("intro.rmi"))) Missing("intro.rmi");
-    for (int i = 0; i < 7; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "playing%d.rmi", i + 1);
-        playing_[i].Init();
-        if (!playing_[i].LoadSong(SoundPath(name))) Missing(name);
-    }
+    // The game pieces are loaded when one is played: each tune holds a synthesiser with its own copy
+    // of the sound font, so keeping all seven would cost some 40 MiB.
+    playing_.Init();
+    playingPiece_ = -1;
 }
 
 void GameResources::PlaySound(const LuString& name) {
@@ -145,7 +139,13 @@ void GameResources::PlayIntroMusic() {
 
 void GameResources::PlayGameMusic(int piece) {
     if (piece < 0 || piece > 6) piece = 0;
-    if (playing_[piece].IsLoaded()) playing_[piece].Play(1, 0, 0, 0);
+    if (piece != playingPiece_) {
+        char name[32];
+        std::snprintf(name, sizeof name, "playing%d.rmi", piece + 1);
+        playingPiece_ = playing_.LoadSong(SoundPath(name)) ? piece : -1;
+        if (playingPiece_ < 0) Missing(name);
+    }
+    if (playingPiece_ >= 0) playing_.Play(1, 0, 0, 0);
 }
 
 void GameResources::LoadTileSet(int index) {

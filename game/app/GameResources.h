@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "app/GamePointer.h"
 #include "common/LuString.h"
 #include "kernel/Font.h"
 #include "kernel/Overlay.h"
@@ -33,8 +34,7 @@ public:
     static constexpr int kTileColumns = 9;
     static constexpr int kTileRows = 5;
     static constexpr int kTileFrames = 45;
-    // Sprites lie behind the mouse pointer (depth 0), so that the pointer is drawn last and its
-    // background restored first.
+    // The depth of the game's sprites.
     static constexpr int kSpriteDepth = 10;
 
     GameResources();
@@ -45,7 +45,7 @@ public:
     // The pictures of the main screen and the two status fonts (every missing file is reported in the
     // trace); false when the fonts cannot be made.
     bool LoadPictures();
-    // The effects of the sounds folder and the music pieces.
+    // The effects of the sounds folder, and the intro tune (the game pieces are loaded when played).
     void LoadSounds();
     void LoadMusic();
 
@@ -64,7 +64,7 @@ public:
     // The status texts: black at (x + 2, y + 2), then white at (x, y), onto the back buffer.
     void StatusText(const char* text, int x, int y);
 
-    LuSprite& Pointer() { return pointer_; }
+    GamePointer& Pointer() { return pointer_; }
     LuTiledOverlay& Tiles() { return tiles_; }
     LuOverlay& Background() { return background_; }
     LuTiledOverlay& Shadow() { return shadow_; }
@@ -87,7 +87,7 @@ public:
     static LuString SoundPath(const LuString& name);
 
 private:
-    LuSprite pointer_;
+    GamePointer pointer_;
     LuTiledOverlay tiles_;
     LuOverlay background_;
     LuTiledOverlay shadow_;
@@ -109,5 +109,6 @@ private:
     LuString backgroundFile_;
     std::map<LuString, std::unique_ptr<LuWave>> sounds_;
     LuMidi intro_;
-    LuMidi playing_[7];
+    LuMidi playing_;         // the game piece loaded last
+    int playingPiece_ = -1;
 };

@@ -49,7 +49,7 @@ MainScreen::MainScreen(Roviz& game) : game_(game), shuffleHighlight_(0) {}
 void MainScreen::SetupButtonColumn() {
     if (!loaded_) {
         loaded_ = true;
-        column_.Init("buttons\\buttons_column.bmp", true);
+        column_.Init("buttons\\buttons_column.bmp", false);
         column_.SetScreenPos(0, 0);
         eraseTimer_.Init("buttons\\erasetimer.bmp", false);
         eraseTimer_.SetScreenPos(630, 578);

@@ -54,11 +54,7 @@ bool Roviz::Init() {
     MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
     settings_.ReadRest();
 
-    POINT cursor{400, 300};
-    MIVOR::GetCursorPos(&cursor);
     resources_.LoadPictures();
-    resources_.Pointer().SetScreenPos(cursor.x, cursor.y);
-    MIVOR::TurnCursor(false);
     LoadPictures();
     resources_.LoadMusic();
     resources_.LoadSounds();
@@ -102,7 +98,6 @@ void Roviz::OnKey(unsigned key, bool) {
 }
 
 void Roviz::GlobalMouseHook(int x, int y) {
-    resources_.Pointer().SetScreenPos(x, y);
     main_.PointerMoved(x, y);
 }
 

@@ -3,9 +3,14 @@
 
 #include "app/Roviz.h"
 #include "variations/ClassicGames.h"
+#include "variations/InstructionsScreen.h"
 #include "variations/IntroScreen.h"
+#include "variations/LoadGameScreen.h"
 #include "variations/MediumGame.h"
 #include "variations/MemoryGame.h"
+#include "variations/OptionsScreen.h"
+#include "variations/SelectionScreen.h"
+#include "variations/StatisticsScreen.h"
 
 namespace {
 
@@ -34,6 +39,11 @@ std::unique_ptr<RovizScreen> MakeScreen(Roviz& game, unsigned state) {
         case kStateZapper: return std::make_unique<StandInGame>(game, GameType::Zapper);
         case kStateSpares: return std::make_unique<StandInGame>(game, GameType::Spares);
         case kStatePuzzleSelection: return std::make_unique<PuzzleSelectionStandIn>(game);
+        case kStateOptions: return std::make_unique<OptionsScreen>(game);
+        case kStateInstructions: return std::make_unique<InstructionsScreen>(game);
+        case kStateLoadGame: return std::make_unique<LoadGameScreen>(game);
+        case kStateSelection: return std::make_unique<SelectionScreen>(game);
+        case kStateStatistics: return std::make_unique<StatisticsScreen>(game);
         default: return nullptr;
     }
 }

@@ -1,17 +1,15 @@
-// The framework's application: the state change protocol, start-up, sound settings, dialogs and the
-// fatal-error report.
+// The framework's application: the state change protocol, start-up, sound settings and the fatal-error
+// report. The dialogs it runs are made in dialogs/AppDialogs.cpp, the only part that needs Qt.
 #include "gameapp/GameApp.h"
 
 #include "common/Files.h"
 #include "common/Registry.h"
-#include "kernel/Dialog.h"
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "kernel/Overlay.h"
 #include "sound/Sound.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,15 +54,11 @@ LuString LuGameApp::GraphicsFilename(const LuString& name) {
 
 // ---- Slots ---------------------------------------------------------------------------------------
 
-// The start and options dialogs of the framework are made here once they exist; until then a game
-// that wants them supplies its own.
-LuDirectXDialog* LuGameApp::GetStartDialog() { return nullptr; }
-LuDirectXDialog* LuGameApp::GetOptionsDialog() { return nullptr; }
 bool LuGameApp::OffersEngineChoice() { return false; }
 void LuGameApp::OnLeaveState(unsigned, unsigned) {}
 void LuGameApp::OnEnterState(unsigned) {}
 bool LuGameApp::ShowsAdvancedButton() { return false; }
-void LuGameApp::OnAdvanced() {}
+void LuGameApp::OnAdvanced() { DisplayKeyboardOptionsDialog(); }
 bool LuGameApp::HidesInstructionsButton() { return false; }
 LuString LuGameApp::VersionText() { return SORVALY_VERSION; }
 
@@ -112,22 +106,6 @@ void LuGameApp::StateReturn() {
 }
 
 // ---- Start-up, dialogs, settings -----------------------------------------------------------------
-
-unsigned LuGameApp::DisplayStartDialog() {
-    std::unique_ptr<LuDirectXDialog> dialog(GetStartDialog());
-    if (!dialog) return LuDirectXDialog::IDOK;
-    const int result = dialog->DoModal();
-    return static_cast<unsigned>(result);
-}
-
-unsigned LuGameApp::DisplayOptionsDialog() {
-    LuDirectXDialog::EnableFullScreenSupport(true);
-    std::unique_ptr<LuDirectXDialog> dialog(GetOptionsDialog());
-    if (dialog && dialog->DoModal() == LuDirectXDialog::IDOK) ApplySoundSettings();
-    LuDirectXDialog::EnableFullScreenSupport(false);
-    dialog.reset();
-    return 0;
-}
 
 void LuGameApp::ApplySoundSettings() {
     LuReg settings;

@@ -56,6 +56,8 @@ bool IsInputMessage(Message::Type type);
 // Starts SDL's video subsystem, once: it stays up for the life of the process (later applications in
 // the same process reuse it). False with the reason in `error`.
 bool InitVideo(LuString& error);
+// Keeps the GL library loaded from now on (the GL engine is about to be made).
+void KeepGLLoaded();
 bool VideoRunning();
 // Bits per pixel of the desktop's current mode (0 when unknown).
 int DesktopBitsPerPixel();
@@ -78,6 +80,10 @@ bool HasKeyboardFocus(HWND window);
 // The mouse pointer.
 void ShowCursor(bool show);
 bool CursorShown();
+// Makes the picture (RGBA rows, `width` x `height`) the window system's pointer; `key` names it, and a
+// picture already made under that key is used again (then `rgba` may be null). False when the platform
+// cannot show such pointers (the headless drivers).
+bool SetPointerImage(const LuString& key, const uint8_t* rgba, int width, int height, int hotX, int hotY);
 // Moves the pointer to a logical screen position of the window.
 void WarpMouse(HWND window, int x, int y);
 

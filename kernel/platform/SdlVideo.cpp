@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <map>
+
 namespace MIVOR::platform {
 
 namespace {
@@ -20,10 +22,35 @@ bool InitVideo(LuString& error) {
         return false;
     }
     g_videoStarted = true;
-    // The GL library stays loaded as well: the renderer of every new window (a mode switch, the next
-    // application in a test) would load and unload it again, and GL drivers leave memory behind on
-    // every unload. Without GL the engines present in software, so failure does not matter here.
-    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+
+void KeepGLLoaded() {
+    // Once the GL engine is wanted the GL library stays loaded: the GL context of every new window (a
+    // mode switch, the next application in a test) would load and unload it again, and GL drivers
+    // leave memory behind on every unload. Without GL the engines present in software, so failure does
+    // not matter here.
+    static bool loaded = false;
+    if (loaded || !VideoRunning()) return;
+    loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+bool SetPointerImage(const LuString& key, const uint8_t* rgba, int width, int height, int hotX, int hotY) {
+    // One cursor per picture and frame for the whole run (the game switches between a few).
+    static std::map<LuString, SDL_Cursor*> cursors;
+    if (!VideoRunning()) return false;
+    auto it = cursors.find(key);
+    if (it == cursors.end()) {
+        if (!rgba) return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                                  width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return false;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+        if (!cursor) return false;
+        it = cursors.emplace(key, cursor).first;
+    }
+    SDL_SetCursor(it->second);
     return true;
 }
 

@@ -44,8 +44,11 @@ void Scene::DrawPass(bool forced) {
         if (!o->IsShown()) continue;
         if (forced || o->NeedsRedraw()) {
             o->DrawToBack();
-            // Counted also below zero: an overlay drawn by force keeps being drawn until next marked.
-            if (!walk.CurrentGone()) --o->redrawCount_;
+            if (walk.CurrentGone()) continue;
+            // The count is of pages still out of date, so it stops at 0 (an animation stopped between
+            // its frames rests). Drawn by force, the overlay is drawn once more: when the sprite is gone
+            // its last background restore has still wiped the overlay off the other page.
+            o->redrawCount_ = std::max(o->redrawCount_ - 1, forced ? 1 : 0);
         }
     }
 }

@@ -218,6 +218,13 @@ public:
     int made = 0;
 };
 
+// A game that has neither dialog.
+class NoDialogGame : public GameApp {
+public:
+    LuDirectXDialog* GetStartDialog() override { return nullptr; }
+    LuDirectXDialog* GetOptionsDialog() override { return nullptr; }
+};
+
 TEST_F(GameAppStart, TheDialogsRunModallyAndConfirmedOptionsApplyTheSoundSettings) {
     DialogGame app;
     ASSERT_TRUE(apptest::Start(app));
@@ -250,7 +257,7 @@ TEST_F(GameAppStart, TheDialogsRunModallyAndConfirmedOptionsApplyTheSoundSetting
     MIVOR::detail::SetDialogDriver({});
     apptest::Finish(app);
 
-    GameApp plain;
+    NoDialogGame plain;
     EXPECT_EQ(plain.DisplayStartDialog(), 1u) << "no start dialog: play";
     EXPECT_EQ(plain.DisplayOptionsDialog(), 0u);
     EXPECT_FALSE(LuDirectXDialog::FullScreenSupportEnabled());

@@ -1,8 +1,9 @@
 // The main loop: frame pacing in a window and in full screen, the still screen that is neither
-// presented nor polled hard, timers, the Alt+Enter switch on the next idle turn, Stop with its
-// 10-second guard, and the trace file.
+// presented nor polled hard (also once a sprite is gone), the audio mixer closed while silent, timers,
+// the Alt+Enter switch on the next idle turn, Stop with its 10-second guard, and the trace file.
 #include "AppHarness.h"
 
+#include "SoundTestFiles.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
 #include "kernel/Input.h"
@@ -10,14 +11,18 @@
 #include "kernel/Mivor.h"
 #include "kernel/MivorApp.h"
 #include "kernel/Overlay.h"
+#include "kernel/Sprite.h"
 #include "kernel/Surface.h"
+#include "sound/Sound.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -134,6 +139,43 @@ TEST_F(MainLoopTest, AStillScreenIsNotPresentedAndTheLoopWakesRarely) {
     apptest::RunFor(*app_, 100);
     app_->onFrame = nullptr;
     EXPECT_GT(MIVOR::GetCurrFrame(), flips + 2);
+}
+
+TEST_F(MainLoopTest, OnceASpriteUnderOverlaysIsGoneTheScreenIsStillAgain) {
+    Begin(true);
+    // Moving under the first small overlay, which is then drawn over it every frame.
+    auto* sprite = new LuSprite(0, true);
+    ASSERT_TRUE(sprite->Init(10u, 10u));
+    sprite->Surface().Fill(0x000000FF, 0x000000FF);
+    sprite->SetZPos(20);
+    sprite->SetScreenPos(0, 45);
+    sprite->SetXVelocity(100);
+    apptest::RunFor(*app_, 500);
+    ASSERT_GT(sprite->ScreenX(), 20);
+    sprite->DeleteMe();
+    apptest::RunFor(*app_, 200);
+    const unsigned flips = MIVOR::GetCurrFrame();
+    app_->Forget();
+    apptest::RunFor(*app_, 1000);
+    EXPECT_EQ(MIVOR::GetCurrFrame(), flips) << "nothing changed, nothing shown";
+    EXPECT_LE(app_->Count("OnFrame"), 5) << "and the loop wakes rarely";
+}
+
+TEST_F(MainLoopTest, ASilentGameClosesTheAudioMixerUntilTheNextSound) {
+    Begin(true);
+    if (!SOUND::AudioOpen()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    LuWave wave;
+    ASSERT_NE(wave.Create(soundtest::WriteTempFile("Tile Selected.tgw", soundtest::SineWav(440, 20))), 0);
+    EXPECT_TRUE(SOUND::MixerRunning());
+    apptest::RunFor(*app_, 2500);
+    EXPECT_FALSE(SOUND::MixerRunning()) << "two seconds without a sound";
+
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_TRUE(SOUND::MixerRunning());
+    // The effect plays on the device's real clock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    apptest::RunFor(*app_, 2500);
+    EXPECT_FALSE(SOUND::MixerRunning());
 }
 
 TEST_F(MainLoopTest, AStillScreenWakesForTimersMessagesAndExposure) {

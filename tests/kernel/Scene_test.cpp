@@ -132,6 +132,52 @@ TEST_F(SceneTest, OverlaysInFrontOfAMovingSpriteAreRedrawnEveryFrame) {
     EXPECT_EQ(background->draws, 2) << "behind the sprite nothing is forced";
 }
 
+TEST_F(SceneTest, OnceTheSpriteIsGoneTheOverlaysInFrontOfItRestWithBothPagesRight) {
+    // How the sprite goes, and for how many frames it was on screen first (both parities, as the last
+    // forced draw may fall on either page).
+    struct Case {
+        const char* name;
+        bool deleted;
+        int framesShown;
+    };
+    const Case cases[] = {
+        {"hidden after an odd count", false, 5},
+        {"hidden after an even count", false, 6},
+        {"deleted after an odd count", true, 7},
+        {"deleted after an even count", true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto background = Solid<CountingOverlay>(300, 40, kGrey, 30, 0, 0);
+        auto front = Solid<CountingOverlay>(20, 40, kGreen, 5, 60, 0);
+        // Half under the front overlay: its restores wipe the overlay's pixels off each page.
+        auto* sprite = new LuSprite(0, true);
+        ASSERT_TRUE(sprite->Init(10u, 10u));
+        sprite->Surface().Fill(kRed, kRed);
+        sprite->SetZPos(10);
+        sprite->SetScreenPos(55, 10);
+        for (int frame = 0; frame < c.framesShown; ++frame) MIVOR::SpriteFlip();
+        if (c.deleted) {
+            sprite->DeleteMe();
+        } else {
+            sprite->Hide();
+        }
+        for (int frame = 0; frame < 4; ++frame) MIVOR::SpriteFlip();
+        const int frontDraws = front->draws;
+        for (int frame = 0; frame < 4; ++frame) MIVOR::SpriteFlip();
+        EXPECT_EQ(front->draws, frontDraws) << "nothing changed: nothing drawn";
+        EXPECT_EQ(front->RedrawCount(), 0);
+        EXPECT_EQ(background->draws, 2);
+        const auto green = [](int, int) { return kGreen; };
+        const auto grey = [](int, int) { return kGrey; };
+        EXPECT_TRUE(AreaIs(MIVOR::detail::FrontBuffer(), CRect(60, 0, 80, 40), green));
+        EXPECT_TRUE(AreaIs(MIVOR::BackBuffer(), CRect(60, 0, 80, 40), green));
+        EXPECT_TRUE(AreaIs(MIVOR::detail::FrontBuffer(), CRect(55, 10, 60, 20), grey)) << "the sprite is erased";
+        EXPECT_TRUE(AreaIs(MIVOR::BackBuffer(), CRect(55, 10, 60, 20), grey));
+        if (!c.deleted) delete sprite;
+    }
+}
+
 TEST_F(SceneTest, AClipRegionOfMoreThanFiftyPiecesHidesTheOverlay) {
     for (int pieces : {50, 51}) {
         SCOPED_TRACE(pieces);

@@ -97,6 +97,26 @@ TEST_F(TiledOverlayTest, FramesStepNoFasterThanTheDelay) {
     EXPECT_EQ(o.completions, 0) << "looping animations never end";
 }
 
+TEST_F(TiledOverlayTest, AStoppedAnimationRestsOnceBothPagesShowItsLastFrame) {
+    Animated o(0);
+    ASSERT_TRUE(o.Init(GridPicture().c_str(), false, 2, 2, 4));
+    o.SetScreenPos(40, 40);
+    o.RegisterThis();
+    o.SetAnimationRange(1, 3);
+    o.SetAnimationDelay(100);
+    o.StartAnimation(false, false);
+    // Drawn every frame while animating, though the frame changes only every 100 ms.
+    Advance(100);
+    for (int frame = 0; frame < 6; ++frame) MIVOR::SpriteFlip();
+    ASSERT_EQ(o.GetCurrentImage(), 1u);
+    o.StopAnimation();
+    MIVOR::SpriteFlip();
+    MIVOR::SpriteFlip();
+    EXPECT_FALSE(o.NeedsRedraw());
+    EXPECT_EQ(Front(45, 45), Raw565(kGreen));
+    EXPECT_EQ(Back(45, 45), Raw565(kGreen));
+}
+
 TEST_F(TiledOverlayTest, AnimationSetsAreBoundedAndStepByTheirLength) {
     LuTiledOverlay o(0);
     ASSERT_TRUE(o.Init(GridPicture().c_str(), false, 2, 2, 4));

@@ -14,7 +14,10 @@ sorvaly_test(kernel_app_test LABEL kernel
     AppStart_test.cpp
     MainLoop_test.cpp
     Input_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sound/SoundTestFiles.cpp
   LIBS sorvaly_app_harness sorvaly_test_support PNG::PNG ${CMAKE_DL_LIBS})
+# The main loop's tests play a sound effect made like the sound library's tests make theirs.
+target_include_directories(kernel_app_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/sound)
 
 sorvaly_test(kernel_dialog_test LABEL kernel
   SOURCES Dialog_test.cpp

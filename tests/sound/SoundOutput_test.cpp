@@ -1,5 +1,6 @@
 // What really reaches the speakers: the audio device writes to a file through SDL's disk driver, and
-// the tests look for non-silent samples after the moment a sound should start (or stop).
+// the tests look for non-silent samples after the moment a sound should start (or stop). Also the
+// mixer closing while nothing plays, and opening again for the next sound.
 #include "sound/Sound.h"
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -27,18 +29,26 @@ constexpr long kBytesPerSecond = 44100 * 2 * 2;   // the device: 44.1 kHz, stere
 // mixer buffers plus the file's write buffer.
 constexpr long kSettle = 32 * 1024;
 
+// The threads of SDL's audio devices in this process ("SDLAudioP2" and the like).
+int AudioThreads()
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name.rfind("SDLAudio", 0) == 0;
+    }
+    return count;
+}
+
 // One audio device writing to its own file, opened at the start of each test.
 class DiskAudio : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SOUND::CloseAudio();
-        if (!file_.empty())
-            std::remove(file_.c_str());   // tests that start over drop the output of before
-        static int count = 0;
-        file_ = TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw";
+        NewOutputFile();
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);   // write as fast as the mixer can mix
         ASSERT_TRUE(SOUND::OpenAudio());
         LuWave::Enable(true);
@@ -53,6 +63,29 @@ protected:
         LuMidi::StopAll();
         SOUND::CloseAudio();
         std::remove(file_.c_str());
+    }
+
+    // The device opened next writes to a file of its own (tests that start over drop the output of
+    // before).
+    void NewOutputFile()
+    {
+        if (!file_.empty())
+            std::remove(file_.c_str());
+        static int count = 0;
+        file_ = TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw";
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    }
+
+    // Idle at each time; then the mixer must run or not, as told.
+    void IdleUntil(std::initializer_list<uint32_t> times, bool running) const
+    {
+        for (uint32_t now : times)
+            SOUND::Idle(now);
+        EXPECT_EQ(SOUND::MixerRunning(), running);
+        if (running)
+            RunUntil(Written(), 4096);   // the audio thread names itself once it runs
+        EXPECT_EQ(AudioThreads(), running ? 1 : 0);
+        EXPECT_TRUE(SOUND::AudioOpen());
     }
 
     // How much the device has written so far.
@@ -163,6 +196,42 @@ TEST_F(Effects, SurviveClosingAndReopeningTheDevice)
     EXPECT_GT(PeakSince(start), 3000);
 }
 
+TEST_F(Effects, AQuietMixerClosesAndTheNextEffectOpensItAgain)
+{
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("Button Click.tgw", SineWav(440, 50))), 0) << SOUND::LastError();
+    struct Step {
+        const char* name;
+        uint32_t now;
+        bool playFirst;
+        bool running;
+    };
+    const Step steps[] = {
+        {"the quiet starts", 1000, false, true},
+        {"not two seconds yet", 2999, false, true},
+        {"an effect starts the quiet anew", 3500, true, true},
+        {"not two seconds since", 5499, false, true},
+        {"two seconds of quiet", 5500, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.playFirst) {
+            const long start = Written();
+            ASSERT_NE(wave.Play(), 0);
+            ASSERT_GT(PeakSince(start), 3000);   // and it is over
+        }
+        IdleUntil({step.now}, step.running);
+    }
+    const long written = Written();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Written(), written) << "the device is closed";
+
+    NewOutputFile();
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_TRUE(SOUND::MixerRunning());
+    EXPECT_GT(PeakSince(0), 3000) << "heard at once";
+}
+
 class Music : public DiskAudio {
 protected:
     void SetUp() override
@@ -260,6 +329,22 @@ TEST_F(Music, StopAllAndDestroyingTheTuneSilenceIt)
     EXPECT_EQ(PeakSince(Written() + kSettle), 0);
     LuMidi::Enable();   // StopAll forgets the tune: nothing comes back
     EXPECT_EQ(PeakSince(Written() + kSettle), 0);
+}
+
+TEST_F(Music, APlayingOrPausedTuneKeepsTheMixerAndEnableBringsItBack)
+{
+    LuMidi midi;
+    ASSERT_GT(PeakSince(StartTune(midi, "playing1.rmi")), 1000);
+    IdleUntil({0, 5000}, true);
+    LuMidi::PauseAll(true);
+    IdleUntil({10000, 15000}, true);
+    LuMidi::PauseAll(false);
+    LuMidi::Disable();
+    IdleUntil({20000, 22000}, false);
+
+    NewOutputFile();
+    LuMidi::Enable();   // the looping tune comes back, decoded again for the new mixer
+    EXPECT_GT(PeakSince(0, kBytesPerSecond), 1000);
 }
 
 }  // namespace

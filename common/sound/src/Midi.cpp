@@ -46,10 +46,13 @@ void FreeDecoded()
     g_music.decodedFrom = nullptr;
 }
 
-// Starts the current tune from its beginning; false (reported) when the mixer refuses it.
+// Starts the current tune from its beginning; false (reported) when the mixer refuses it. Without a
+// device (any more) it answers as if played.
 bool StartCurrent()
 {
     const Tune* music = g_music.current;
+    if (!SOUND::detail::WakeMixer())
+        return true;
     if (g_music.decodedFrom != music) {
         FreeDecoded();
         // freesrc = 1: the Mix_Music owns the RWops, the LuMidi owns the bytes behind it.
@@ -97,6 +100,12 @@ struct LuMidi::Music : Tune {};
 void SOUND::detail::ReleaseMusic()
 {
     FreeDecoded();
+}
+
+bool SOUND::detail::MusicBusy()
+{
+    // While paused the decoded tune is kept, so that it resumes where it was.
+    return g_music.decoded && (g_music.paused || Mix_PlayingMusic());
 }
 
 LuMidi::LuMidi() = default;
@@ -162,7 +171,7 @@ void LuMidi::Disable()
 {
     g_music.enabled = false;
     g_music.startOnResume = false;
-    if (SOUND::AudioOpen())
+    if (SOUND::MixerRunning())
         Mix_HaltMusic();
     // A looping tune comes back with Enable; a tune played once is over.
     if (!g_music.loop)
@@ -176,7 +185,7 @@ bool LuMidi::IsEnabled()
 
 void LuMidi::StopAll()
 {
-    if (SOUND::AudioOpen())
+    if (SOUND::MixerRunning())
         Mix_HaltMusic();
     g_music.current = nullptr;
     g_music.startOnResume = false;
@@ -185,12 +194,15 @@ void LuMidi::StopAll()
 void LuMidi::PauseAll(bool paused)
 {
     g_music.paused = paused;
-    if (!SOUND::AudioOpen())
+    if (!paused && g_music.startOnResume && g_music.current && g_music.enabled && SOUND::SupportsMusic()) {
+        StartCurrent();
+        return;
+    }
+    // While Idle has the mixer closed there is no tune to pause or resume.
+    if (!SOUND::MixerRunning())
         return;
     if (paused)
         Mix_PauseMusic();
-    else if (g_music.startOnResume && g_music.current && g_music.enabled && SOUND::SupportsMusic())
-        StartCurrent();
     else
         Mix_ResumeMusic();
 }
@@ -198,7 +210,7 @@ void LuMidi::PauseAll(bool paused)
 void LuMidi::SetDefaultVolume(int volume)
 {
     g_music.volume = std::clamp(volume, 0, 100);
-    if (SOUND::AudioOpen())
+    if (SOUND::MixerRunning())
         Mix_VolumeMusic(MixerVolume(g_music.volume));
 }
 

@@ -10,8 +10,14 @@ namespace SOUND::detail {
 // Records "<file>: <reason>" as the last error and hands it to the error handler.
 void ReportError(std::string_view file, std::string_view reason);
 
-// Called by CloseAudio before the mixer goes away: halt and free everything decoded for the device.
-// The file contents stay, so that the sounds can be decoded again after the next OpenAudio.
+// Before anything is decoded or started: opens the mixer again when Idle closed it, and starts the
+// quiet time anew. False when there is no device (any more): the library then stays silent.
+bool WakeMixer();
+// Whether a tune holds the mixer: one playing or paused.
+bool MusicBusy();
+
+// Called before the mixer goes away (CloseAudio, Idle): halt and free everything decoded for it. The
+// file contents stay, so that the sounds can be decoded again once the mixer is back.
 void ReleaseEffects();
 void ReleaseMusic();
 

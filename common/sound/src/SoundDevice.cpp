@@ -1,7 +1,9 @@
-// The audio device: opening and closing the mixer, whether tunes can play, failure reports, and the
-// application layer that holds the device for the game's lifetime.
+// The audio device: opening and closing the mixer, closing it while the game is silent (Idle), whether
+// tunes can play, failure reports, and the application layer that holds the device for the game's
+// lifetime.
 #include "SoundDetail.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -25,10 +27,18 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;   // about 23 ms: short enough for button clicks
 
+// SDL's audio thread wakes for every chunk even while the device is paused, so a silent game closes
+// the mixer instead. Reopening delays the next sound by the device's start-up, so the quiet between
+// two clicks should not close it.
+constexpr uint32_t kQuietBeforeCloseMs = 2000;
+
 struct DeviceState {
-    bool tried = false;      // OpenAudio ran since the last CloseAudio
-    bool open = false;
+    bool tried = false;         // OpenAudio ran since the last CloseAudio
+    bool open = false;          // there is a device, whether the mixer runs now or not
     bool musicReady = false;
+    bool mixerClosed = false;   // closed by Idle until the next sound
+    bool quiet = false;         // Idle found nothing playing, since quietSince
+    uint32_t quietSince = 0;
 };
 DeviceState g_device;
 
@@ -41,6 +51,21 @@ const char* FindSoundFont()
         if (COMMON::exists(path))
             return path;
     return nullptr;
+}
+
+bool OpenMixer()
+{
+    return Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) == 0;
+}
+
+// No device, or none any more: the library stays silent until CloseAudio and the next OpenAudio.
+void LoseDevice(const char* what)
+{
+    std::fprintf(stderr, "sorvaly: %s (%s), playing silent\n", what, Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_device.open = false;
+    g_device.musicReady = false;
 }
 
 }  // namespace
@@ -62,10 +87,8 @@ bool OpenAudio()
     const char* soundFont = FindSoundFont();
     if (soundFont)
         Mix_SetSoundFonts(soundFont);
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
-        std::fprintf(stderr, "sorvaly: no audio device (%s), playing silent\n", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!OpenMixer()) {
+        LoseDevice("no audio device");
         return false;
     }
     g_device.open = true;
@@ -73,7 +96,7 @@ bool OpenAudio()
     if (!g_device.musicReady)
         std::fprintf(stderr, "sorvaly: %s, music stays silent\n",
                      soundFont ? "SDL_mixer has no MIDI decoder" : "no General MIDI soundfont found");
-    // The effect channels and the music volume are set up by their owners when first used.
+    // The effect channels are set up by their owner when first used.
     LuMidi::SetDefaultVolume(LuMidi::DefaultVolume());
     return true;
 }
@@ -81,9 +104,11 @@ bool OpenAudio()
 void CloseAudio()
 {
     if (g_device.open) {
-        detail::ReleaseMusic();
-        detail::ReleaseEffects();
-        Mix_CloseAudio();
+        if (!g_device.mixerClosed) {
+            detail::ReleaseMusic();
+            detail::ReleaseEffects();
+            Mix_CloseAudio();
+        }
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -93,6 +118,34 @@ void CloseAudio()
 bool AudioOpen()
 {
     return g_device.open;
+}
+
+bool MixerRunning()
+{
+    return g_device.open && !g_device.mixerClosed;
+}
+
+void Idle(uint32_t nowMs)
+{
+    if (!MixerRunning())
+        return;
+    if (Mix_Playing(-1) > 0 || detail::MusicBusy()) {
+        g_device.quiet = false;
+        return;
+    }
+    if (!g_device.quiet) {
+        g_device.quiet = true;
+        g_device.quietSince = nowMs;
+        return;
+    }
+    if (nowMs - g_device.quietSince < kQuietBeforeCloseMs)
+        return;
+    // Nothing decoded for the mixer may outlive it; effects and the tune decode again when played.
+    detail::ReleaseMusic();
+    detail::ReleaseEffects();
+    Mix_CloseAudio();
+    g_device.mixerClosed = true;
+    g_device.quiet = false;
 }
 
 bool SupportsMusic()
@@ -111,6 +164,22 @@ void SetErrorHandler(ErrorHandler handler)
 }
 
 namespace detail {
+
+bool WakeMixer()
+{
+    if (!g_device.open)
+        return false;
+    g_device.quiet = false;
+    if (!g_device.mixerClosed)
+        return true;
+    if (!OpenMixer()) {
+        LoseDevice("the audio device did not open again");
+        return false;
+    }
+    g_device.mixerClosed = false;
+    LuMidi::SetDefaultVolume(LuMidi::DefaultVolume());
+    return true;
+}
 
 void ReportError(std::string_view file, std::string_view reason)
 {

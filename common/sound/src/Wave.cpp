@@ -1,5 +1,5 @@
 // LuWave: sound effects. An effect keeps its file's bytes and decodes them for the mixer when it is
-// created or first played with the device open; closing the device releases the decoded form.
+// created or first played with the device open; closing the mixer releases the decoded form.
 #include "SoundDetail.h"
 
 #include <set>
@@ -51,11 +51,11 @@ public:
 
     const LuString& Path() const { return path_; }
 
-    // The effect decoded for the open device; null (with the reason reported) when the mixer refuses
-    // the data, null without a report when there is no device.
+    // The effect decoded for the running mixer (the caller woke it); null, with the reason reported,
+    // when the mixer refuses the data.
     Mix_Chunk* Decoded()
     {
-        if (mix_ || !SOUND::AudioOpen())
+        if (mix_)
             return mix_;
         SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), int(wav_.size()));
         mix_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -118,7 +118,7 @@ int LuWave::Create(std::string_view path)
     }
     auto chunk = std::make_unique<Chunk>(std::move(file), std::move(wav));
     // With a device the mixer has the last word on the format; without one the RIFF check must do.
-    if (SOUND::AudioOpen() && !chunk->Decoded())
+    if (SOUND::detail::WakeMixer() && !chunk->Decoded())
         return 0;
     chunk_ = std::move(chunk);
     name_ = UpperFileName(path);
@@ -129,7 +129,7 @@ int LuWave::Play(int, int, int)
 {
     if (!chunk_)
         return 0;
-    if (!g_enabled || g_ignored.count(name_) || !SOUND::AudioOpen())
+    if (!g_enabled || g_ignored.count(name_) || !SOUND::detail::WakeMixer())
         return 1;
     Mix_Chunk* mix = chunk_->Decoded();
     if (!mix)
@@ -154,7 +154,7 @@ bool LuWave::IsLoaded() const
 void LuWave::Enable(bool on)
 {
     g_enabled = on;
-    if (!on && SOUND::AudioOpen())
+    if (!on && SOUND::MixerRunning())
         Mix_HaltChannel(-1);
 }
 
@@ -177,7 +177,7 @@ void LuWave::SetIgnoreList(const std::vector<LuString>& names)
 
 void LuWave::Uninit()
 {
-    if (SOUND::AudioOpen()) {
+    if (SOUND::MixerRunning()) {
         Mix_HaltChannel(-1);
         Mix_AllocateChannels(0);
     }

@@ -353,6 +353,17 @@ LuString SavedGames::DefaultDescription() {
     return Index()->GetSection(fields_.GameTypeName()).Get("DefaultSaveFile");
 }
 
+bool SavedGames::SetDefaultDescription(const LuString& description) {
+    LuInifile* index = Index();
+    const LuString type = fields_.GameTypeName();
+    if (indexUnreadable_ || type.empty()) return false;
+    LuInifile updated = *index;
+    updated.GetOrAddSection(type).Put("DefaultSaveFile", LuString(description).toupper());
+    if (!COMMON::MakeDirectory(folder_) || !updated.Save()) return false;
+    *index = std::move(updated);
+    return true;
+}
+
 bool SavedGames::DeleteAllSlotSections() {
     LuInifile* index = Index();
     if (indexUnreadable_) return false;

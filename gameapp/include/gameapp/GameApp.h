@@ -1,7 +1,8 @@
 // LuGameApp: the game-application framework between the kernel application and the game. It adds a
 // numbered application state with a change protocol (the old state is left, the new one entered) and a
 // stack of states, the start-up with a splash picture, the sound and music settings, the start and
-// options dialogs, and the version and build lines of fatal-error reports.
+// options dialogs, the version and build lines of fatal-error reports, stored high-score tables and the
+// keyboard layout of the game's actions.
 //
 // Who calls what: the game constructs it, sets the splash picture, calls DisplayStartDialog, Init,
 // ChangeState (and the stack operations), Uninit. The framework calls the game back through the slots
@@ -13,8 +14,11 @@
 // that was running. The top of the stack is always the current state once a change has completed.
 #pragma once
 
+#include "common/Inifile.h"
 #include "common/Lists.h"
 #include "common/LuString.h"
+#include "gameapp/HighScores.h"
+#include "gameapp/Keyboard.h"
 #include "kernel/MivorApp.h"
 
 #include <cstdint>
@@ -43,8 +47,9 @@ public:
     LuString GraphicsFilename(const LuString& name) override;
 
     // --- Slots the game may replace ----------------------------------------------------------------
-    // The dialogs DisplayStartDialog and DisplayOptionsDialog run; the caller deletes them. Null: there
-    // is no such dialog (the start then goes ahead, the options change nothing).
+    // The dialogs DisplayStartDialog and DisplayOptionsDialog run; the caller deletes them. By default
+    // the framework's start dialog (LuStartDlg) and options dialog (CBasicOptionsDlg). A game may
+    // answer null: the start then goes ahead, the options change nothing.
     virtual LuDirectXDialog* GetStartDialog();
     virtual LuDirectXDialog* GetOptionsDialog();
     // False: the start dialog forces the 2D engine and the options dialog hides the engine choice.
@@ -55,6 +60,7 @@ public:
     virtual void OnEnterState(unsigned nextState);
     // True: the options dialog shows its "Advanced ..." button, which calls OnAdvanced.
     virtual bool ShowsAdvancedButton();
+    // The keyboard dialog (DisplayKeyboardOptionsDialog).
     virtual void OnAdvanced();
     // True: the start dialog hides its Instructions button.
     virtual bool HidesInstructionsButton();
@@ -92,6 +98,25 @@ public:
     // The first line of the build-number file, read once; "N/A" when it cannot be read.
     const LuString& BuildText();
 
+    // --- High-score tables (settings subkey "HighScores", one value per table; see HighScores.h) -----
+    // Stores the entries before the first one with score 0 (at most `count`).
+    void SaveHighScoreTable(const LuString& table, const HIGHSCORE* entries, unsigned count);
+    // Fills `entries` from the stored text (none stored: nothing filled); the entries after the last one
+    // stored keep their contents.
+    void LoadHighScoreTable(const LuString& table, HIGHSCORE* entries, unsigned count) const;
+    // Loads the table into `entries`, puts `entry` before the first entry with a lower score (an equal
+    // score ranks below the older one; the last entry drops out), stores the table and answers the
+    // place. GAMEAPP::kNotPlaced (-1) when it ranks below every entry, or for a score of 0 (then
+    // nothing is loaded or stored).
+    unsigned AddHighScore(const LuString& table, HIGHSCORE entry, HIGHSCORE* entries, unsigned count);
+
+    // --- Keyboard layout (see Keyboard.h) --------------------------------------------------------
+    // The game's actions and where their keys are stored; the records are changed in place from then on.
+    void InitializeKeyboardLayout(LIST<KEYDEF*> defs, const LuInifile& ini, const char* section);
+    // Runs the keyboard dialog (over the full-screen display too).
+    void DisplayKeyboardOptionsDialog();
+    LuKeyboardLayout& KeyboardLayout() { return keyboard_; }
+
 private:
     // Running state: what the change protocol works on.
     unsigned currentState_ = kNoState;
@@ -103,4 +128,6 @@ private:
     // Set up once.
     LuString splashPicture_;
     std::optional<LuString> buildText_;
+    // User settings the game hands over.
+    LuKeyboardLayout keyboard_;
 };

@@ -22,5 +22,11 @@ void EnableAltEnter(bool on);
 // Shows or hides the pointer, and keeps the choice: mouse messages show it only while it is not
 // hidden by this.
 void TurnCursor(bool show);
+// Gives the pointer a picture drawn by the window system: frame `frame` of a BMP holding `columns`
+// frames side by side (resolved like overlay pictures; the colour of its top-left pixel is
+// transparent), with the hot spot at (hotX, hotY) of the frame. The window system moves it with the
+// mouse at no cost to the frame. False, and the pointer as it was, when the picture cannot be read or
+// the platform has no such pointers (the headless drivers).
+bool SetPointerPicture(const char* file, int columns, int frame, int hotX = 0, int hotY = 0);
 
 }  // namespace MIVOR

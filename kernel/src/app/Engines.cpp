@@ -59,6 +59,7 @@ bool LoadPlugin(int choice, LuString& error) {
 
 // A new engine of `choice` (not initialised), or null with the reason in `error`.
 IENGINE* MakeEngine(int choice, LuString& error) {
+    if (choice == kEngine3D) platform::KeepGLLoaded();
     if (!LoadPlugin(choice, error)) {
         MIVOR::DebugTrace("%s\n", error.c_str());
         return nullptr;

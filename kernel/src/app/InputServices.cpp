@@ -7,6 +7,9 @@
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
 #include "kernel/MivorApp.h"
+#include "imagetools/ImageFiles.h"
+
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,34 @@ void EnableAltEnter(bool on) { App().altEnterEnabled = on; }
 void TurnCursor(bool show) {
     App().cursorHidden = !show;
     platform::ShowCursor(show);
+}
+
+bool SetPointerPicture(const char* file, int columns, int frame, int hotX, int hotY) {
+    if (!file || columns <= 0 || frame < 0 || frame >= columns) return false;
+    LuString key = file;
+    key.appendf("#%d/%d", frame, columns);
+    if (platform::SetPointerImage(key, nullptr, 0, 0, 0, 0)) return true;
+    LuBmpImage picture;
+    LuString error;
+    if (!ReadBmpFile(detail::GraphicsFilename(file), picture, &error)) {
+        MIVOR::DebugTrace("%s\n", error.c_str());
+        return false;
+    }
+    const int width = picture.width / columns;
+    const int height = picture.height;
+    if (width <= 0 || height <= 0) return false;
+    const uint8_t* key0 = picture.rgb.data();  // the top-left pixel's colour is the transparent one
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                             static_cast<size_t>(frame * width + x)) * 3];
+            uint8_t* q = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            const bool clear = p[0] == key0[0] && p[1] == key0[1] && p[2] == key0[2];
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = clear ? 0 : 255;
+        }
+    }
+    return platform::SetPointerImage(key, rgba.data(), width, height, hotX, hotY);
 }
 
 }  // namespace MIVOR

@@ -1,7 +1,8 @@
 // The main loop: messages first, then the Alt+Enter switch, then a frame when one is due. Frames are
 // at least 20 ms apart in a window and one display refresh apart in full screen (20 ms when the display
 // does not say). A frame that shows nothing new is not presented, and the loop then sleeps until a
-// message, a timer the game asked for (WakeAfter), or at most kIdleWakeMs. Also Stop and its guard.
+// message, a timer the game asked for (WakeAfter), or at most kIdleWakeMs. Each frame also lets the
+// sound library close its device while the game is silent. Also Stop and its guard.
 #include "AppState.h"
 
 #include "kernel/AppDetail.h"
@@ -9,6 +10,7 @@
 #include "kernel/Mivor.h"
 #include "kernel/MivorApp.h"
 #include "kernel/Surface.h"
+#include "sound/Sound.h"
 
 #include <atomic>
 #include <chrono>
@@ -100,6 +102,7 @@ void FrameWhenDue() {
     }
     a.frameStarted = true;
     a.lastFrameStart = now;
+    SOUND::Idle(now);
     if (a.wakeAt && !Before(now, *a.wakeAt)) a.wakeAt.reset();
     if (detail::FrontBuffer().IsLost()) {
         a.idle = false;

@@ -5,6 +5,7 @@
 // their "data" chunk is played through FluidSynth with the General MIDI soundfont.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,15 @@ bool OpenAudio();
 // Stops everything and closes the device. Loaded effects and tunes stay loaded and play again after
 // the next OpenAudio.
 void CloseAudio();
+// True when there is a device, whether the mixer runs now or Idle has closed it.
 bool AudioOpen();
+// Called now and then (a few times a second) by the application's main loop, on the thread that plays
+// the sounds, with the loop's millisecond clock. Once no effect has played and no tune has played or
+// been paused for two seconds of that clock, the mixer closes, and with it SDL's audio thread, which
+// would otherwise wake some 40 times a second for nothing. The next effect or tune opens it again.
+void Idle(uint32_t nowMs);
+// True while the mixer runs: not without a device, nor while Idle has it closed.
+bool MixerRunning();
 // True when tunes can be played (an audio device and a soundfont).
 bool SupportsMusic();
 // Extracts the Standard MIDI File from a RIFF RMID file's "data" chunk; a plain "MThd" file is

@@ -124,6 +124,9 @@ public:
     LIST<LuString> ListDescriptions();
     // The last save's description in upper case ("DefaultSaveFile"), "" when none.
     LuString DefaultDescription();
+    // Makes `description` (stored in upper case) the current type's "DefaultSaveFile": the line the
+    // load-game list selects next time. False when the index cannot be written.
+    bool SetDefaultDescription(const LuString& description);
     // Removes the index sections of every game type (the advanced options), so that each type starts
     // again at slot 0 with no descriptions. The slot files stay. False when the index cannot be written.
     bool DeleteAllSlotSections();

@@ -1,0 +1,159 @@
+// The instructions screen.
+#include "variations/InstructionsScreen.h"
+
+#include "app/Roviz.h"
+#include "common/Files.h"
+#include "common/Inifile.h"
+#include "kernel/Mivor.h"
+
+namespace {
+
+constexpr int kPageX = 26;
+constexpr int kPageY = 57;
+constexpr int kNextX = 662;
+constexpr int kButtonY = 553;
+constexpr int kButtonGap = 10;
+// The full book's page that carries the link to the manual.
+constexpr int kLinkIndex = 21;
+const CRect kFullScreen(0, 0, 800, 600);
+
+}  // namespace
+
+InstructionsScreen::InstructionsScreen(Roviz& game) : RovizScreen(game), pages_(AllPages()) {}
+
+std::vector<int> InstructionsScreen::AllPages() {
+    std::vector<int> pages(kPages);
+    for (int i = 0; i < kPages; ++i) pages[static_cast<size_t>(i)] = i;
+    return pages;
+}
+
+std::vector<int> InstructionsScreen::PagesFor(int32_t gameType) {
+    using BOARD::GameType;
+    switch (static_cast<GameType>(gameType)) {
+        case GameType::EasyMatch: return {8, 5, 6, 7};
+        case GameType::MahjonggStrict:
+        case GameType::MahjonggMedium:
+        case GameType::MahjonggEasy: return {8, 1, 5, 6, 7};
+        case GameType::Tool: return {9, 10, 11};
+        case GameType::Memory: return {19};
+        case GameType::Spares: return {13, 14};
+        case GameType::TimeChallenge: return {18, 19};
+        case GameType::ColumnFlipper: return {12, 13};
+        case GameType::Zapper: return {15};
+        case GameType::PuzzleGame: return {16, 17};
+    }
+    return AllPages();
+}
+
+LuString InstructionsScreen::PageFile(int page) { return LuString::format("instructions\\page%d.png", page + 1); }
+
+CRect InstructionsScreen::LinkRect() { return CRect(279, 266, 630, 294); }
+
+void InstructionsScreen::ScreenInit() {
+    background_.Init("instructions\\blankpage.png", false);
+    background_.SetScreenPos(0, 0);
+    next_.Init("instructions\\next.png", false, LuButton::kHover);
+    next_.SetScreenPos(kNextX, kButtonY);
+    previous_.Init("instructions\\prev.png", false, LuButton::kHover);
+    previous_.SetScreenPos(kNextX - kButtonGap - previous_.Width(), kButtonY);
+    menu_.Init("instructions\\menu.png", false, LuButton::kHover);
+    menu_.SetScreenPos(55, 13);
+
+    // A relative address names a file of the data folder (the manual that comes with the game).
+    const LuInifile ini(LuWinApp::RootDir() + "game.ini");
+    const LuString home = ini.GetSection("URLS").Get("Homepage");
+    if (home.empty() || home.find("://") != LuString::npos || !COMMON::IsRelativePath(home)) {
+        homePage_ = home;
+    } else {
+        homePage_ = COMMON::ResolvePath(home, LuWinApp::RootDir());
+    }
+}
+
+void InstructionsScreen::ScreenEnter() {
+    Roviz& game = Game();
+    const unsigned leaving = game.CurrentState();
+    returnState_ = leaving < kStateCount ? leaving : kStateIntro;
+    // A game's Help button opens that game's pages; anywhere else opens the whole book.
+    const RovizScreen* from = game.Screen(leaving);
+    pages_ = from && from->IsGameScreen() ? PagesFor(game.GameType()) : AllPages();
+    index_ = 0;
+    game.Resources().Pointer().SetCurrentImage(0);
+    MIVOR::SetPlayfield(kFullScreen);
+    if (pages_.size() > 1) next_.RegisterButton("Next");
+    menu_.RegisterButton("Menu");
+    background_.Show();
+    ShowPage();
+}
+
+void InstructionsScreen::ShowPage() {
+    if (index_ > 0) {
+        previous_.RegisterButton("Previous");
+    } else if (previous_.IsButtonRegistered()) {
+        previous_.UnregisterButton();
+    }
+    if (index_ + 1 < static_cast<int>(pages_.size())) {
+        next_.RegisterButton("Next");
+    } else if (next_.IsButtonRegistered()) {
+        next_.UnregisterButton();
+    }
+    next_.Up();
+    previous_.Up();
+    menu_.Up();
+
+    const int page = PageShown();
+    if (page != loadedPage_) {
+        page_.Init(PageFile(page).c_str(), false);
+        page_.SetScreenPos(kPageX, kPageY);
+        loadedPage_ = page;
+    }
+    MIVOR::NewSpriteBackground();
+    for (int i = 0; i < 2; ++i) {
+        background_.DrawToBack();
+        page_.DrawToBack();
+        MIVOR::ForceRedrawAll();
+        MIVOR::SpriteFlip();
+    }
+}
+
+void InstructionsScreen::ScreenRedraw() { ShowPage(); }
+
+void InstructionsScreen::ScreenKey(unsigned key) {
+    if (key == 27) Game().ChangeState(kStateIntro);
+}
+
+bool InstructionsScreen::OnLink(CPoint point) const {
+    return index_ == kLinkIndex && PageShown() == kLinkIndex && LinkRect().PtInRect(point);
+}
+
+void InstructionsScreen::ScreenLeftClick(CPoint point) {
+    if (!OnLink(point)) return;
+    if (!Game().GotoURL(homePage_, true)) MIVOR::DebugTrace("Cannot open the home page \"%s\"\n", homePage_.c_str());
+}
+
+void InstructionsScreen::ScreenMouse(int x, int y, bool, bool) {
+    if (index_ != kLinkIndex) return;
+    Game().Resources().Pointer().SetCurrentImage(OnLink(CPoint(x, y)) ? kLinkPointer : 0);
+}
+
+void InstructionsScreen::ScreenButton(LuButton* button) {
+    Game().Resources().Pointer().SetCurrentImage(0);
+    if (button == &next_ && index_ + 1 < static_cast<int>(pages_.size())) {
+        ++index_;
+    } else if (button == &previous_ && index_ > 0) {
+        --index_;
+    } else if (button == &menu_) {
+        Game().ChangeState(returnState_);
+        return;
+    } else {
+        return;
+    }
+    ShowPage();
+}
+
+void InstructionsScreen::ScreenLeave(unsigned) {
+    Game().Resources().Pointer().SetCurrentImage(0);
+    background_.Hide();
+    for (LuButton* button : {&next_, &previous_, &menu_}) {
+        if (button->IsButtonRegistered()) button->UnregisterButton();
+    }
+}

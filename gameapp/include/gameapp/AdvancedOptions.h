@@ -1,0 +1,17 @@
+// The game's advanced options dialog, for code that does not use Qt itself: two switches (tile
+// shadows, highlighting the shuffle button when no match is left) and two buttons that clear the
+// statistics and the saved-game slots. Each clear button asks for confirmation first and then calls
+// its function at once (a button whose function is empty is disabled).
+#pragma once
+
+#include <functional>
+
+struct ADVANCED_OPTIONS {
+    bool drawShadows = true;
+    bool highlightShuffle = true;
+    std::function<void()> clearStatistics;   // the "clear statistics" button
+    std::function<void()> clearSavedGames;   // the "clear saved games" button
+};
+
+// Runs the dialog modally; true when confirmed with OK (the two flags then hold the player's choice).
+bool RunAdvancedOptionsDialog(ADVANCED_OPTIONS& options);

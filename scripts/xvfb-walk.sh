@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Plays the installed build the way a person would, on a virtual X server with a window manager, using
+# xdotool for the mouse and keyboard, and keeps screenshots of the way (PNG, in the given folder):
+# start dialog, intro, a board with a selected tile and a hint, the statistics, each classic game.
+# Usage: scripts/xvfb-walk.sh [build folder] [screenshot folder]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+shots=${2:-$build/xvfb-walk}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/sorvaly-walk.XXXXXX)
+mkdir -p "$work/fb" "$work/user"
+display=:$((90 + RANDOM % 100))
+cleanup() {
+  [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An 800 x 600 screen: the game's full screen then maps one to one onto it.
+Xvfb "$display" -screen 0 800x600x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+sleep 1
+
+shot() { python3 "$here/xwd2png.py" "$work/fb/Xvfb_screen0" "$shots/$1.png"; echo "screenshot $shots/$1.png"; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.6}"; }
+key() { xdotool key "$1"; sleep "${2:-0.5}"; }
+
+SORVALY_USER_DIR="$work/user" SORVALY_SEED=7 SDL_AUDIODRIVER=dummy "$build/bin/sorvaly" >"$work/game.log" 2>&1 &
+game=$!
+for _ in $(seq 100); do xdotool search --name 'Sorvaly \(Version' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+shot 01-start-dialog
+key Return 3                       # "Play Now!"
+shot 02-intro
+
+# The four classic games and memory, in turn: choose, play a little, back to the intro.
+pictures=(305 406 507 608)         # the intro's first page: easy, classic, limited, unlimited
+for i in 0 1 2 3; do
+  click $((pictures[i] - 50)) 341 2
+  shot "03-game-$i"
+  click 81 545 1.5                 # statistics button
+  click 465 470 1.5                # its return button: back to the same game
+  click 57 503 2                   # End Game
+done
+click 558 341 2                    # unlimited hints and shuffles again
+key h 1                            # a hint
+click 172 285 1                    # the leftmost tile of the turtle: selected
+xdotool mousemove 700 560; sleep 1
+shot 04-board-hint-selected
+click 57 365 1                     # Undo
+click 57 319 1                     # Redo
+click 57 87 1.5                    # Shuffle
+click 48 545 1.5                   # Save
+shot 05-saved
+click 81 545 2                     # Statistics
+shot 06-statistics
+click 465 470 1.5
+click 57 503 2                     # End Game: the intro
+click 520 420 2                    # next page
+click 520 420 2
+click 205 420 2                    # and back
+shot 07-intro-page
+key Escape 2                       # Escape on the intro ends the game
+if kill -0 "$game" 2>/dev/null; then echo "the game did not end with Escape" >&2; exit 1; fi
+wait "$game" && echo "the game ended normally"

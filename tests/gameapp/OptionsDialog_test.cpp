@@ -1,0 +1,321 @@
+// The options dialog run headless beside the running kernel and driven with QTest: what it shows from
+// the settings, what Ok stores and applies (effects that stop playing, the window mode), and the volume
+// that acts at once and comes back on Cancel.
+#include "AppHarness.h"
+#include "DialogDriver.h"
+#include "DialogFixture.h"
+#include "OptionsDlg.h"
+#include "SoundTestFiles.h"
+
+#include "common/Registry.h"
+#include "kernel/Dialog.h"
+#include "kernel/MivorApp.h"
+#include "sound/Sound.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace dialogtest;
+using Dlg = CBasicOptionsDlg;
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = std::make_unique<ScopedEnv>("SORVALY_DATA_DIR", MakeDataFolder("options-data"));
+        LuReg settings;
+        for (const char* name : {"EnableSounds", "EnableMusic", "MusicVolume", "DisabledSounds"}) settings.Delete(name);
+    }
+    void Start(bool windowed = true) {
+        apptest::PrepareSettings(windowed);
+        ASSERT_TRUE(apptest::Start(app_));
+        started_ = true;
+    }
+    void TearDown() override {
+        if (started_) apptest::Finish(app_);
+    }
+
+    apptest::VirtualTime time_;
+    std::unique_ptr<ScopedEnv> data_;
+    DialogApp app_;
+    bool started_ = false;
+};
+
+std::vector<std::string> Items(QListWidget* list, bool selected) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected() == selected) out.push_back(list->item(i)->text().toStdString());
+    }
+    return out;
+}
+
+TEST_F(OptionsDialog, OpeningShowsTheSettingsAndTheEffectsThatMayPlay) {
+    Start();
+    struct Case {
+        const char* name;
+        bool engineChoice;
+        bool advancedButton;
+        uint32_t windowed;
+        uint32_t engine;
+    };
+    const Case cases[] = {
+        {"with the engine choice and the advanced button", true, true, 1, 1},
+        {"without them", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuReg settings;
+        settings.PutDword("EnableSounds", 0);
+        settings.PutDword("EnableMusic", 1);
+        settings.PutDword("MusicVolume", 70);
+        settings.PutStrList("DisabledSounds", {"CLICK.WAV"});
+        LuReg("Mivor").PutDword("Engine", c.engine);
+        LuReg("Mivor").PutDword("Windowed", c.windowed);
+        app_.engineChoice = c.engineChoice;
+        app_.advancedButton = c.advancedButton;
+        DialogSteps steps;
+        steps.Then([&](LuDirectXDialog& d) {
+            auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
+            EXPECT_EQ(Items(sounds, true), (std::vector<std::string>{"Error.tgw", "Tile Matched.tgw"}));
+            EXPECT_EQ(Items(sounds, false), (std::vector<std::string>{"Click.WAV"}));
+            EXPECT_FALSE(Control<QCheckBox>(d, Dlg::kSoundEffectsId)->isChecked());
+            EXPECT_FALSE(sounds->isEnabled()) << "effects are off";
+            EXPECT_TRUE(Control<QCheckBox>(d, Dlg::kMusicId)->isChecked());
+            auto* volume = Control<QSlider>(d, Dlg::kVolumeId);
+            EXPECT_EQ(volume->value(), 70);
+            EXPECT_EQ(volume->minimum(), 0);
+            EXPECT_EQ(volume->maximum(), 100);
+            EXPECT_EQ(volume->pageStep(), 10);
+            EXPECT_EQ(volume->isEnabled(), MIVOR::SupportsMusic());
+            EXPECT_EQ(Control<QRadioButton>(d, Dlg::kWindowId)->isChecked(), c.windowed == 1);
+            EXPECT_EQ(Control<QRadioButton>(d, Dlg::kFullScreenId)->isChecked(), c.windowed == 0);
+            EXPECT_EQ(Control<QRadioButton>(d, Dlg::kEngine3DId)->isChecked(), c.engine == 1);
+            EXPECT_EQ(Control<QGroupBox>(d, Dlg::kTechnologyGroupId)->isVisible(), c.engineChoice);
+            EXPECT_EQ(Control<QPushButton>(d, Dlg::kAdvancedId)->isVisible(), c.advancedButton);
+
+            // The list follows the effects switch.
+            ClickIndicator(Control<QCheckBox>(d, Dlg::kSoundEffectsId));
+            EXPECT_TRUE(sounds->isEnabled());
+            Click(Control<QPushButton>(d, LuDirectXDialog::IDCANCEL));
+        });
+        app_.DisplayOptionsDialog();
+        EXPECT_EQ(LuReg().GetDword("EnableSounds", 9), 0u) << "Cancel stores nothing";
+    }
+
+    // A volume never stored reads as 40, which is then stored.
+    LuReg().Delete("MusicVolume");
+    int shown = -1;
+    DialogSteps steps;
+    steps.Then([&](LuDirectXDialog& d) {
+        shown = Control<QSlider>(d, Dlg::kVolumeId)->value();
+        Click(Control<QPushButton>(d, LuDirectXDialog::IDCANCEL));
+    });
+    app_.DisplayOptionsDialog();
+    EXPECT_EQ(shown, 40);
+    EXPECT_EQ(LuReg().GetDword("MusicVolume", 0), 40u);
+}
+
+TEST_F(OptionsDialog, OkStoresTheSwitchesAndTheEngine) {
+    Start();
+    struct Case {
+        const char* name;
+        bool engineChoice;
+        uint32_t engineStored;
+    };
+    const Case cases[] = {{"3D chosen", true, 1}, {"no engine choice", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuReg("Mivor").PutDword("Engine", 0);
+        LuReg().PutDword("EnableSounds", 1);
+        LuReg().PutDword("EnableMusic", 1);
+        app_.ApplySoundSettings();
+        ASSERT_TRUE(LuWave::IsEnabled());
+        app_.engineChoice = c.engineChoice;
+        DialogSteps steps;
+        steps.Then([&](LuDirectXDialog& d) {
+            ClickIndicator(Control<QCheckBox>(d, Dlg::kSoundEffectsId));
+            if (MIVOR::SupportsMusic()) ClickIndicator(Control<QCheckBox>(d, Dlg::kMusicId));
+            if (c.engineChoice) ClickIndicator(Control<QRadioButton>(d, Dlg::kEngine3DId));
+            Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
+        });
+        app_.DisplayOptionsDialog();
+        EXPECT_EQ(LuReg().GetDword("EnableSounds", 9), 0u);
+        if (MIVOR::SupportsMusic()) {
+            EXPECT_EQ(LuReg().GetDword("EnableMusic", 9), 0u);
+        }
+        EXPECT_EQ(LuReg("Mivor").GetDword("Engine", 9), c.engineStored);
+        EXPECT_FALSE(LuWave::IsEnabled()) << "the sound settings are applied";
+    }
+}
+
+TEST_F(OptionsDialog, TheVolumeActsAtOnceAndCancelPutsItBack) {
+    Start();
+    if (!MIVOR::SupportsMusic()) GTEST_SKIP() << "this machine plays no music, so the volume slider is disabled";
+    struct Case {
+        const char* name;
+        Step end;
+        int volumeAfter;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {"Cancel", Press(LuDirectXDialog::IDCANCEL), 30, 30},
+        {"Escape", [](LuDirectXDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 30, 30},
+        {"Ok", Press(LuDirectXDialog::IDOK), 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuReg().PutDword("MusicVolume", 30);
+        app_.ApplySoundSettings();
+        ASSERT_EQ(LuMidi::DefaultVolume(), 30);
+        int whileOpen = -1;
+        DialogSteps steps;
+        steps.Then([&](LuDirectXDialog& d) {
+            auto* volume = Control<QSlider>(d, Dlg::kVolumeId);
+            QTest::keyClick(volume, Qt::Key_PageUp);
+            QTest::keyClick(volume, Qt::Key_PageUp);
+            whileOpen = LuMidi::DefaultVolume();
+            c.end(d);
+        });
+        app_.DisplayOptionsDialog();
+        EXPECT_EQ(whileOpen, 50);
+        EXPECT_EQ(LuMidi::DefaultVolume(), c.volumeAfter);
+        EXPECT_EQ(LuReg().GetDword("MusicVolume", 0), c.stored);
+    }
+}
+
+TEST_F(OptionsDialog, TheWindowModeChosenTakesEffectAfterOk) {
+    struct Case {
+        const char* name;
+        bool windowedBefore;
+        int choice;
+        int end;
+        bool windowedAfter;
+    };
+    const Case cases[] = {
+        {"Play In a Window from full screen", false, Dlg::kWindowId, LuDirectXDialog::IDOK, true},
+        {"Play In a Window, then Cancel", false, Dlg::kWindowId, LuDirectXDialog::IDCANCEL, false},
+        {"Play Full Screen from a window", true, Dlg::kFullScreenId, LuDirectXDialog::IDOK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::PrepareSettings(c.windowedBefore);
+        DialogApp app;
+        ASSERT_TRUE(apptest::Start(app));
+        ASSERT_EQ(MIVOR::Windowed(), c.windowedBefore);
+        DialogSteps steps;
+        steps.Then([&](LuDirectXDialog& d) {
+            ClickIndicator(Control<QRadioButton>(d, c.choice));
+            Click(Control<QPushButton>(d, c.end));
+        });
+        app.DisplayOptionsDialog();
+        apptest::Drain(app);
+        EXPECT_EQ(MIVOR::Windowed(), c.windowedAfter);
+        EXPECT_EQ(LuReg("Mivor").GetBool("Windowed", !c.windowedAfter), c.windowedAfter);
+        apptest::Finish(app);
+    }
+}
+
+TEST_F(OptionsDialog, AdvancedCallsTheApplication) {
+    Start();
+    app_.advancedButton = true;
+    app_.onAdvanced = [] {};
+    DialogSteps steps;
+    steps.Then([](LuDirectXDialog& d) {
+        Click(Control<QPushButton>(d, Dlg::kAdvancedId));
+        Click(Control<QPushButton>(d, LuDirectXDialog::IDCANCEL));
+    });
+    app_.DisplayOptionsDialog();
+    EXPECT_EQ(app_.advancedCalls, 1);
+}
+
+// What reaches the speakers: SDL's disk audio driver writes the mix to a file.
+class DiskAudio {
+public:
+    DiskAudio()
+        : file_(soundtest::TempDir() + "/options-audio.raw"), driver_("SDL_AUDIODRIVER", "disk"),
+          output_("SDL_DISKAUDIOFILE", file_), delay_("SDL_DISKAUDIODELAY", "0") {}
+    ~DiskAudio() { std::remove(file_.c_str()); }
+
+    long Written() const {
+        struct stat st {};
+        return stat(file_.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+    }
+    // The loudest sample written in the half second after a sound was started.
+    int PeakAfter(long start) const {
+        const long bytes = 44100 * 2 * 2 / 2;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Written() < start + bytes + 8192) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the audio device stopped writing";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(start);
+        std::vector<int16_t> samples(static_cast<size_t>(bytes) / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        int peak = 0;
+        for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    }
+
+private:
+    std::string file_;
+    ScopedEnv driver_, output_, delay_;
+};
+
+TEST_F(OptionsDialog, AnEffectUnselectedAndConfirmedNoLongerPlays) {
+    DiskAudio audio;
+    Start();
+    ASSERT_TRUE(SOUND::AudioOpen());
+    DialogSteps steps;
+    steps.Then([](LuDirectXDialog& d) {
+        auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
+        ClickItem(sounds, "Error.tgw");
+        EXPECT_EQ(Items(sounds, false), std::vector<std::string>{"Error.tgw"});
+        Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
+    });
+    app_.DisplayOptionsDialog();
+    std::vector<LuString> disabled;
+    ASSERT_TRUE(LuConstReg().GetStrList("DisabledSounds", disabled));
+    EXPECT_EQ(disabled, std::vector<LuString>{"ERROR.TGW"});
+
+    struct Case {
+        const char* file;
+        bool heard;
+    };
+    for (const Case& c : {Case{"Error.tgw", false}, Case{"Tile Matched.tgw", true}}) {
+        SCOPED_TRACE(c.file);
+        LuWave wave;
+        ASSERT_NE(wave.Create(LuWinApp::RootDir() + "Sounds/" + c.file), 0) << SOUND::LastError();
+        const long start = audio.Written();
+        EXPECT_NE(wave.Play(), 0);
+        const int peak = audio.PeakAfter(start);
+        if (c.heard) {
+            EXPECT_GT(peak, 3000);
+        } else {
+            EXPECT_EQ(peak, 0);
+        }
+    }
+}
+
+}  // namespace
