@@ -250,6 +250,9 @@ void MainScreen::Frame() {
     }
     MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
     game_.Play().TickClock();
+    // The loop sleeps while nothing moves: wake it for the clock's next second.
+    const BOARD::GameClock& clock = game_.Play().Clock();
+    if (!clock.Paused()) MIVOR::WakeAfter(clock.MsToNextSecond(MIVOR::GetTickCount()));
     if (savedShown_ && MIVOR::GetTickCount() - savedShownAt_ >= kSavedShownMs) {
         savedShown_ = false;
         game_.Resources().GameSaved().Hide();

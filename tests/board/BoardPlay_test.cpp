@@ -369,25 +369,28 @@ TEST_F(PlayTest, TheClock) {
     struct Step {
         uint32_t ticks;
         uint32_t seconds;
-    } steps[] = {{5999, 0}, {6000, 1}, {6500, 1}, {6999, 1}, {7000, 2}, {12000, 3}, {12999, 3}, {13000, 4}};
+    } steps[] = {{5999, 0}, {6000, 1}, {6500, 1}, {6999, 1}, {7000, 2}, {12000, 3}, {12999, 3}, {13000, 4},
+                 // A frame that comes late does not make the next second late.
+                 {14100, 5}, {15000, 6}};
     for (const Step& s : steps) {
         host.ticks = s.ticks;
         play.TickClock();
         EXPECT_EQ(play.Clock().Seconds(), s.seconds) << s.ticks;
     }
-    EXPECT_EQ(host.Count("status"), 2 * 4);  // each new second, in both pages
-    EXPECT_EQ(host.Count("flip"), 2 * 4);
+    EXPECT_EQ(host.Count("status"), 2 * 6);  // each new second, in both pages
+    EXPECT_EQ(host.Count("flip"), 2 * 6);
 
     play.PauseClock(true);
     host.ticks = 20000;
     play.TickClock();
-    EXPECT_EQ(play.Clock().Seconds(), 4u);
+    EXPECT_EQ(play.Clock().Seconds(), 6u);
     play.PauseClock(false);  // the pause does not count
     play.TickClock();
-    EXPECT_EQ(play.Clock().Seconds(), 4u);
+    EXPECT_EQ(play.Clock().Seconds(), 6u);
     host.ticks = 21000;
     play.TickClock();
-    EXPECT_EQ(play.Clock().Seconds(), 5u);
+    EXPECT_EQ(play.Clock().Seconds(), 7u);
+    EXPECT_EQ(play.Clock().MsToNextSecond(21400), 600u);
 
     // The tick count wraps after 49 days.
     host.ticks = 0xFFFFFF00u;

@@ -10,6 +10,7 @@
 #include "common/Files.h"
 #include "common/Registry.h"
 #include "variations/MediumGame.h"
+#include "variations/StatisticsScreen.h"
 
 namespace e2e {
 namespace {
@@ -80,10 +81,27 @@ TEST_F(ClassicGames, EasyGameIsWonByFollowingTheHints) {
         Press(main.Button(MainScreen::kShuffle));
     }
     EXPECT_TRUE(Game().Board().BoardCleared());
-    Run(300);
     Screenshot("easy-won");
-    const std::string stats = ReadFile(COMMON::UserDir() + "Statistics/MAHJONGG_EASY.dat");
-    EXPECT_NE(stats.find("Wins=1"), std::string::npos) << stats;
+    // The first win earns a best time: the statistics open by themselves and ask for a name.
+    ASSERT_TRUE(RunUntil([&] { return Game().CurrentState() == kStateStatistics; }, 2000));
+    auto* stats = dynamic_cast<StatisticsScreen*>(Game().Screen(kStateStatistics));
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(stats->NameEntryOpen());
+    for (char c : std::string("Ada")) Type(c);
+    Type('\r');
+    Run(300);
+    EXPECT_FALSE(stats->NameEntryOpen());
+    Screenshot("easy-best-time");
+    const std::string file = ReadFile(COMMON::UserDir() + "Statistics/MAHJONGG_EASY.dat");
+    EXPECT_NE(file.find("Wins=1"), std::string::npos) << file;
+    const uint32_t seconds = Game().Play().Clock().Seconds();
+    EXPECT_NE(file.find("HIGHSCORE0=ADA," + std::to_string(seconds)), std::string::npos) << file;
+    // Back to the game it came from, still won; then End Game leads to the intro.
+    Press(stats->ReturnButton());
+    EXPECT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    EXPECT_TRUE(Game().Board().BoardCleared());
+    Press(main.Button(MainScreen::kEndGame));
+    EXPECT_EQ(Game().CurrentState(), kStateIntro);
 }
 
 TEST_F(ClassicGames, StrictGameIsLostWhenNoPairIsFree) {

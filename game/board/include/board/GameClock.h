@@ -20,6 +20,8 @@ public:
     void Tick();
 
     uint32_t Seconds() const { return seconds_; }
+    // Milliseconds from the tick count `now` until the next second is due (0: due now).
+    uint32_t MsToNextSecond(uint32_t now) const;
     // A loaded game brings its clock along.
     void SetSeconds(uint32_t seconds) { seconds_ = seconds; }
     bool Paused() const { return paused_; }
