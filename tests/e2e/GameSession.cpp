@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/Files.h"
+#include "common/Registry.h"
 #include "kernel/Dialog.h"
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
@@ -22,6 +23,15 @@ uint32_t nextStart = 100000;
 }  // namespace
 
 void GameSession::SetUp() {
+    // Settings, saved games, statistics and the trace of this test alone: a folder of its own below
+    // the one the test program was given.
+    static const std::string base = [] {
+        const char* tmp = std::getenv("SORVALY_TEST_TMP");
+        return std::string(tmp ? tmp : COMMON::UserDir().c_str());
+    }();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    setenv("SORVALY_USER_DIR", (base + "/" + test->test_suite_name() + "." + test->name()).c_str(), 1);
+    COMMON::ReloadSettings();
     setenv("SORVALY_SEED", "4242", 0);
     apptest::PrepareSettings();
     // The start dialog answers "Play Now!" at once.

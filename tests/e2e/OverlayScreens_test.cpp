@@ -30,14 +30,6 @@ namespace {
 
 class OverlayScreens : public GameSession {
 protected:
-    void SetUp() override {
-        // Settings, saved games and the trace of this test alone.
-        const char* tmp = std::getenv("SORVALY_TEST_TMP");
-        const std::string base = tmp ? tmp : COMMON::UserDir();
-        setenv("SORVALY_USER_DIR", (base + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str(), 1);
-        GameSession::SetUp();
-    }
-
     // A registered button by the name it was registered with (the intro names its buttons by their
     // messages).
     LuButton* Registered(const std::string& name) {
