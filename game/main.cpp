@@ -42,5 +42,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     Roviz game;
-    return game.Run();
+    const int status = game.Run();
+    return game.QuitAtStart() ? 0 : status;
 }

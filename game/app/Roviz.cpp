@@ -44,7 +44,10 @@ bool Roviz::Init() {
     MIVOR::SetDispMode(MIVOR::DISPLAY_800_600_16);
     settings_.ReadSwitches();
     game_.Play().SetAllowCheats(settings_.allowCheats);
-    if (DisplayStartDialog() == 2) return false;
+    if (DisplayStartDialog() == 2) {
+        quitAtStart_ = true;
+        return false;
+    }
 
     SetSplashPicture("lumvanelogo.png");
     if (!LuLattraGame::Init()) return false;

@@ -83,6 +83,8 @@ public:
     // The level map's tile sections go to the layout loader.
     void AddLayoutTile(const SECTION& section) override;
 
+    // Whether Init ended because the player chose "Quit" in the start dialog (not a failure).
+    bool QuitAtStart() const { return quitAtStart_; }
     // The log folder ("LogDir", see LogFolder).
     LuString LogDirectory() const;
 
@@ -188,4 +190,5 @@ private:
     bool newDealRequested_ = false;
     unsigned lastGameState_ = kStateEasyMatch;
     bool initialized_ = false;
+    bool quitAtStart_ = false;
 };
