@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the sound library's readers: the RIFF MIDI unwrapping, and the effect and tune
-// loaders (through a file, as the game loads them) with no audio device, where only the file checks run.
+// loaders (through a file, as the game loads them) with no audio device: the file checks and SDL's WAV
+// decoding run, nothing is played.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

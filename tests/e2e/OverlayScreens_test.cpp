@@ -144,7 +144,14 @@ TEST_F(OverlayScreens, EffectsFallSilentTheMomentSoundIsSwitchedOff) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
         if (Game().Settings().enableSounds != soundOn) ClickCentre(options.SoundSwitch());
         MovePointer(600, 200);
-        ASSERT_TRUE(RunUntil([] { return !SOUND::MixerRunning(); }, 10000)) << "the mixer never went idle";
+        // The mixer closes after two quiet seconds of the game's clock, but an effect still sounding
+        // keeps it open, and effects play in real time while this clock runs much faster: give the
+        // sound real time too.
+        for (int i = 0; i < 60 && SOUND::MixerRunning(); ++i) {
+            Run(2500);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(SOUND::MixerRunning()) << "the mixer never went idle";
         const CPoint over = options.LayoutButton().ScreenRect().CenterPoint();
         MovePointer(over.x, over.y);
         EXPECT_EQ(SOUND::MixerRunning(), soundOn);

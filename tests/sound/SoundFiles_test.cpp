@@ -76,6 +76,9 @@ std::vector<BadFileCase> BadFiles()
     missingTrack[11] = 2;                             // two tracks announced, one present
     std::string zeroDivision = kSmf;
     zeroDivision[12] = zeroDivision[13] = 0;
+    const std::string noSamples = RiffFile("WAVE", wav.substr(12, 24) + RiffChunk("data", ""));
+    std::string unknownEncoding = wav;
+    unknownEncoding[20] = unknownEncoding[21] = '\x77';   // the "fmt " chunk's format tag
     return {
         {"effect missing", false, nullptr, {}, "cannot be read"},
         {"effect empty", false, "", {}, "not a RIFF WAVE file"},
@@ -83,6 +86,8 @@ std::vector<BadFileCase> BadFiles()
         {"effect cut short", false, "", wav.substr(0, wav.size() - 7), "chunk runs past the end"},
         {"effect fmt too short", false, "", shortFmt, "shorter than 16 bytes"},
         {"effect without data", false, "", RiffFile("WAVE", wav.substr(12, 24)), "no \"data\" chunk"},
+        {"effect in an unknown encoding", false, "", unknownEncoding, "format tag"},
+        {"effect without samples", false, "", noSamples, "no samples"},
         {"tune missing", true, nullptr, {}, "cannot be read"},
         {"tune is an effect", true, "", wav, "not a RIFF RMID file"},
         {"tune cut short", true, "", rmi.substr(0, rmi.size() - 3), "chunk runs past the end"},
@@ -128,7 +133,7 @@ TEST_P(SoundFiles, BrokenFilesAreRefusedWithFileAndReason)
     }
 }
 
-// The same checks hold without a device (the library's own) and with one (where the mixer decodes).
+// The same checks hold without a device and with one: effects are decoded when loaded either way.
 INSTANTIATE_TEST_SUITE_P(Devices, SoundFiles, ::testing::Values("sorvaly-no-such-driver", "dummy"));
 
 TEST(SilentMode, AnswersAsIfEverythingPlayed)

@@ -1,8 +1,9 @@
 // What really reaches the speakers: the audio device writes to a file through SDL's disk driver, and
 // the tests look for non-silent samples after the moment a sound should start (or stop). Also the
-// mixer closing while nothing plays, and opening again for the next sound.
+// mixer closing while nothing plays, and opening again for the next sound, and the memory sound holds.
 #include "sound/Sound.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,33 @@ int AudioThreads()
     }
     return count;
 }
+
+// Bytes allocated through malloc, in every arena (the audio thread allocates as well).
+long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
+// The process's resident memory, in bytes.
+long ResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6) * 1024;
+    return -1;
+}
+
+// AddressSanitizer's allocator replaces glibc's, whose figures the memory tests read.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcAllocator = false;
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+
+constexpr long kMiB = 1024 * 1024;
 
 // One audio device writing to its own file, opened at the start of each test.
 class DiskAudio : public ::testing::Test {
@@ -345,6 +374,101 @@ TEST_F(Music, APlayingOrPausedTuneKeepsTheMixerAndEnableBringsItBack)
     NewOutputFile();
     LuMidi::Enable();   // the looping tune comes back, decoded again for the new mixer
     EXPECT_GT(PeakSince(0, kBytesPerSecond), 1000);
+}
+
+// ---- Memory --------------------------------------------------------------------------------------
+
+// Under AddressSanitizer the tests below run for what they play, without the memory figures.
+TEST_F(Effects, AnEffectTakesItsConvertedSizeOnlyWhileTheMixerRuns)
+{
+    // Two seconds of 22 kHz mono; the mixer wants 44.1 kHz stereo: four times the bytes.
+    constexpr long kConverted = 2 * 44100 * 2 * 2;
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("Player Wins.tgw", SineWav(440, 2000))), 0) << SOUND::LastError();
+    const long before = HeapInUse();
+    const long start = Written();
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_GT(PeakSince(start), 3000);
+    if (kGlibcAllocator) {
+        EXPECT_LT(HeapInUse() - before, kConverted * 5 / 4) << "converted in a buffer for the worst case";
+    }
+
+    RunUntil(Written(), 2 * kBytesPerSecond + kSettle);   // it was heard, so it started: now it is over
+    IdleUntil({1000, 3000}, false);
+    if (kGlibcAllocator) {
+        EXPECT_LT(HeapInUse() - before, 64 * 1024) << "the closed mixer's effect stays converted";
+    }
+    NewOutputFile();
+    ASSERT_NE(wave.Play(), 0);
+    EXPECT_GT(PeakSince(0), 3000) << "converted again";
+}
+
+// The synthesizer, with the soundfont's instruments, is freed once no tune has played for two seconds,
+// although effects keep the mixer running; the next tune makes it again.
+TEST_F(Music, TheSynthesizerIsFreedTwoSecondsAfterTheLastTune)
+{
+    // On the device's real clock, so that the effect still plays through the Idle calls below.
+    SOUND::CloseAudio();
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_TRUE(SOUND::OpenAudio());
+    LuWave wave;
+    ASSERT_NE(wave.Create(WriteTempFile("Game - Classic.tgw", SineWav(440, 1000))), 0) << SOUND::LastError();
+    ASSERT_NE(wave.Play(), 0);
+    const long before = HeapInUse();
+
+    LuMidi midi;
+    EXPECT_GT(PeakSince(StartTune(midi, "playing2.rmi"), kBytesPerSecond / 4), 1000);
+    const long loaded = HeapInUse() - before;
+    if (kGlibcAllocator) {
+        EXPECT_GT(loaded, 2 * kMiB) << "the soundfont's instruments are loaded";
+        // FluidSynth's defaults (every sample of the soundfont, 256 voices) take some 14 MiB.
+        EXPECT_LT(loaded, 10 * kMiB);
+    }
+
+    LuMidi::Disable();
+    ASSERT_NE(wave.Play(), 0);
+    struct Step {
+        const char* name;
+        uint32_t now;
+        bool held;
+    };
+    const Step steps[] = {
+        {"the quiet starts", 1000, true},
+        {"not two seconds yet", 2999, true},
+        {"two seconds without a tune", 3000, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        SOUND::Idle(step.now);
+        ASSERT_TRUE(SOUND::MixerRunning()) << "the effect keeps the mixer";
+        if (kGlibcAllocator) {
+            EXPECT_EQ(HeapInUse() - before > loaded / 2, step.held);
+        }
+    }
+
+    LuMidi::Enable();
+    EXPECT_GT(PeakSince(Written() + kSettle, kBytesPerSecond / 4), 1000) << "the tune comes back";
+}
+
+// glibc keeps freed pages that lie below blocks still in use; the soundfont's thousands of blocks,
+// freed with the synthesizer, would stay resident.
+TEST_F(Music, ClosingTheMixerGivesItsMemoryBackToTheSystem)
+{
+    if (!kGlibcAllocator)
+        GTEST_SKIP() << "reads the resident memory of glibc's heap";
+    const long before = ResidentBytes();
+    std::vector<std::unique_ptr<char[]>> afterwards;
+    {
+        LuMidi midi;
+        ASSERT_GT(PeakSince(StartTune(midi, "playing3.rmi")), 1000);
+        ASSERT_GT(ResidentBytes() - before, 4 * kMiB) << "the synthesizer is resident";
+        // What the game allocates in the meantime lies above the synthesizer's blocks.
+        for (int i = 0; i < 64; ++i)
+            afterwards.push_back(std::make_unique<char[]>(1000));
+        LuMidi::StopAll();
+    }
+    IdleUntil({0, 2000}, false);
+    EXPECT_LT(ResidentBytes() - before, 2 * kMiB);
 }
 
 }  // namespace

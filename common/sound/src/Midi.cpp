@@ -1,83 +1,58 @@
-// LuMidi: music. A tune keeps its Standard MIDI File; only the tune being played is decoded, because
-// every decoded tune holds a FluidSynth synthesizer with the whole soundfont loaded.
+// LuMidi: music. A tune keeps its Standard MIDI File; the one being played is rendered by the library's
+// single synthesizer (MidiSynth), which holds the soundfont only while tunes play.
 #include "SoundDetail.h"
 
 #include <algorithm>
 #include <string>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "MidiSynth.h"
 #include "common/Files.h"
 #include "sound/Sound.h"
 
 namespace {
 
+namespace synth = SOUND::detail::synth;
+
 struct Tune {
     LuString path;
-    std::string midi;   // must outlive the Mix_Music decoded from it
+    std::string midi;
 };
 
-// Application-wide music settings and the one tune the mixer plays.
+// Application-wide music settings and the tune the synthesizer has.
 struct MusicState {
     bool enabled = true;
-    bool paused = false;
     int volume = 100;                    // 0..100, until the game applies its setting
     const Tune* current = nullptr;       // asked to play; only remembered while music is disabled
     bool loop = false;
-    bool startOnResume = false;          // `current` was asked to play while paused
-    Mix_Music* decoded = nullptr;        // the decoded form of `decodedFrom`
-    const Tune* decodedFrom = nullptr;
+    const Tune* started = nullptr;       // the synthesizer's tune: playing, paused or over
+    SOUND::detail::QuietTime quiet;      // without a tune, for freeing the synthesizer
 };
 MusicState g_music;
 
-int MixerVolume(int volume)
-{
-    return (volume * MIX_MAX_VOLUME + 50) / 100;
-}
-
-void FreeDecoded()
-{
-    if (g_music.decoded) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(g_music.decoded);
-    }
-    g_music.decoded = nullptr;
-    g_music.decodedFrom = nullptr;
-}
-
-// Starts the current tune from its beginning; false (reported) when the mixer refuses it. Without a
-// device (any more) it answers as if played.
+// Starts the current tune from its beginning (while paused it waits for the resume); false (reported)
+// when the synthesizer refuses it. Without a device (any more) it answers as if played.
 bool StartCurrent()
 {
     const Tune* music = g_music.current;
     if (!SOUND::detail::WakeMixer())
         return true;
-    if (g_music.decodedFrom != music) {
-        FreeDecoded();
-        // freesrc = 1: the Mix_Music owns the RWops, the LuMidi owns the bytes behind it.
-        SDL_RWops* rw = SDL_RWFromConstMem(music->midi.data(), int(music->midi.size()));
-        g_music.decoded = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-        if (!g_music.decoded) {
-            SOUND::detail::ReportError(music->path, Mix_GetError());
-            g_music.current = nullptr;
-            return false;
-        }
-        g_music.decodedFrom = music;
-    }
-    // Started and paused at once, the tune could slip a mixer buffer through in between.
-    g_music.startOnResume = g_music.paused;
-    if (g_music.paused) {
-        Mix_HaltMusic();
-        return true;
-    }
-    if (Mix_PlayMusic(g_music.decoded, g_music.loop ? -1 : 0) != 0) {
-        SOUND::detail::ReportError(music->path, Mix_GetError());
+    if (std::string reason = synth::Start(music->midi, g_music.loop); !reason.empty()) {
+        SOUND::detail::ReportError(music->path, reason);
         g_music.current = nullptr;
+        g_music.started = nullptr;
         return false;
     }
-    Mix_VolumeMusic(MixerVolume(g_music.volume));
+    g_music.started = music;
+    g_music.quiet.Restart();
     return true;
+}
+
+void StopStarted()
+{
+    synth::Stop();
+    g_music.started = nullptr;
 }
 
 // A tune goes away (its LuMidi is destroyed or loads another): nothing may refer to it any more.
@@ -85,27 +60,41 @@ void Forget(const Tune* music)
 {
     if (!music)
         return;
-    if (g_music.current == music) {
+    if (g_music.current == music)
         g_music.current = nullptr;
-        g_music.startOnResume = false;
-    }
-    if (g_music.decodedFrom == music)
-        FreeDecoded();
+    if (g_music.started == music)
+        StopStarted();
 }
 
 }  // namespace
 
 struct LuMidi::Music : Tune {};
 
+void SOUND::detail::ConnectMusic()
+{
+    synth::Connect();
+}
+
 void SOUND::detail::ReleaseMusic()
 {
-    FreeDecoded();
+    synth::Release();
+    g_music.started = nullptr;
+    g_music.quiet.Restart();
+}
+
+void SOUND::detail::IdleMusic(uint32_t nowMs)
+{
+    // A synthesizer left without a tune holds the soundfont's instruments for nothing; the next tune
+    // makes one again in a few tens of milliseconds.
+    if (g_music.quiet.Over(MusicBusy(), nowMs) && synth::Release()) {
+        g_music.started = nullptr;
+        ReturnFreedMemory();
+    }
 }
 
 bool SOUND::detail::MusicBusy()
 {
-    // While paused the decoded tune is kept, so that it resumes where it was.
-    return g_music.decoded && (g_music.paused || Mix_PlayingMusic());
+    return synth::Busy();
 }
 
 LuMidi::LuMidi() = default;
@@ -170,9 +159,7 @@ void LuMidi::Enable()
 void LuMidi::Disable()
 {
     g_music.enabled = false;
-    g_music.startOnResume = false;
-    if (SOUND::MixerRunning())
-        Mix_HaltMusic();
+    StopStarted();
     // A looping tune comes back with Enable; a tune played once is over.
     if (!g_music.loop)
         g_music.current = nullptr;
@@ -185,33 +172,20 @@ bool LuMidi::IsEnabled()
 
 void LuMidi::StopAll()
 {
-    if (SOUND::MixerRunning())
-        Mix_HaltMusic();
+    StopStarted();
     g_music.current = nullptr;
-    g_music.startOnResume = false;
 }
 
 void LuMidi::PauseAll(bool paused)
 {
-    g_music.paused = paused;
-    if (!paused && g_music.startOnResume && g_music.current && g_music.enabled && SOUND::SupportsMusic()) {
-        StartCurrent();
-        return;
-    }
-    // While Idle has the mixer closed there is no tune to pause or resume.
-    if (!SOUND::MixerRunning())
-        return;
-    if (paused)
-        Mix_PauseMusic();
-    else
-        Mix_ResumeMusic();
+    // A tune started while paused waits in the synthesizer; the mixer stays open for it.
+    synth::Pause(paused);
 }
 
 void LuMidi::SetDefaultVolume(int volume)
 {
     g_music.volume = std::clamp(volume, 0, 100);
-    if (SOUND::MixerRunning())
-        Mix_VolumeMusic(MixerVolume(g_music.volume));
+    synth::SetVolume(g_music.volume);
 }
 
 int LuMidi::DefaultVolume()

@@ -1,7 +1,9 @@
-// The audio device: opening and closing the mixer, closing it while the game is silent (Idle), whether
-// tunes can play, failure reports, and the application layer that holds the device for the game's
-// lifetime.
+// The audio device: opening and closing the mixer, closing it while the game is silent (Idle) and
+// giving back the memory sound held, whether tunes can play, failure reports, and the application
+// layer that holds the device for the game's lifetime.
 #include "SoundDetail.h"
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +17,7 @@
 
 namespace {
 
-// Debian's General MIDI soundfonts, best first. SDL_mixer ignores SDL_SOUNDFONTS once a path is set
-// in code, and without one FluidSynth loads tunes that play nothing.
+// Debian's General MIDI soundfonts, best first.
 const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -28,17 +29,14 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;   // about 23 ms: short enough for button clicks
 
 // SDL's audio thread wakes for every chunk even while the device is paused, so a silent game closes
-// the mixer instead. Reopening delays the next sound by the device's start-up, so the quiet between
-// two clicks should not close it.
-constexpr uint32_t kQuietBeforeCloseMs = 2000;
-
+// the mixer instead (after SOUND::detail::kQuietBeforeReleaseMs). Reopening delays the next sound by
+// the device's start-up, so the quiet between two clicks should not close it.
 struct DeviceState {
-    bool tried = false;         // OpenAudio ran since the last CloseAudio
-    bool open = false;          // there is a device, whether the mixer runs now or not
-    bool musicReady = false;
-    bool mixerClosed = false;   // closed by Idle until the next sound
-    bool quiet = false;         // Idle found nothing playing, since quietSince
-    uint32_t quietSince = 0;
+    bool tried = false;                  // OpenAudio ran since the last CloseAudio
+    bool open = false;                   // there is a device, whether the mixer runs now or not
+    const char* soundFont = nullptr;     // tunes can play
+    bool mixerClosed = false;            // closed by Idle until the next sound
+    SOUND::detail::QuietTime quiet;      // nothing playing
 };
 DeviceState g_device;
 
@@ -55,7 +53,22 @@ const char* FindSoundFont()
 
 bool OpenMixer()
 {
-    return Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) == 0;
+    // Only the rate may differ from what is asked: the synthesizer renders 16-bit stereo straight into
+    // the mixer's buffer, and SDL converts for a device that wants another format.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0)
+        return false;
+    SOUND::detail::ConnectMusic();
+    return true;
+}
+
+// Nothing decoded for the mixer may outlive it; effects and the tune decode again when played.
+void CloseMixer()
+{
+    SOUND::detail::ReleaseMusic();
+    SOUND::detail::ReleaseEffects();
+    Mix_CloseAudio();
+    SOUND::detail::ReturnFreedMemory();
 }
 
 // No device, or none any more: the library stays silent until CloseAudio and the next OpenAudio.
@@ -65,7 +78,7 @@ void LoseDevice(const char* what)
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_device.open = false;
-    g_device.musicReady = false;
+    g_device.soundFont = nullptr;
 }
 
 }  // namespace
@@ -82,33 +95,25 @@ bool OpenAudio()
         std::fprintf(stderr, "sorvaly: no audio (%s), playing silent\n", SDL_GetError());
         return false;
     }
-    // MID support loads FluidSynth; a failure here only means that tunes will not play.
-    Mix_Init(MIX_INIT_MID);
-    const char* soundFont = FindSoundFont();
-    if (soundFont)
-        Mix_SetSoundFonts(soundFont);
+    // No decoder of SDL_mixer's is initialised: effects are WAV files, which need none, and tunes play
+    // through the library's own synthesizer.
     if (!OpenMixer()) {
         LoseDevice("no audio device");
         return false;
     }
     g_device.open = true;
-    g_device.musicReady = soundFont != nullptr && Mix_HasMusicDecoder("MIDI");
-    if (!g_device.musicReady)
-        std::fprintf(stderr, "sorvaly: %s, music stays silent\n",
-                     soundFont ? "SDL_mixer has no MIDI decoder" : "no General MIDI soundfont found");
+    g_device.soundFont = FindSoundFont();
+    if (!g_device.soundFont)
+        std::fprintf(stderr, "sorvaly: no General MIDI soundfont found, music stays silent\n");
     // The effect channels are set up by their owner when first used.
-    LuMidi::SetDefaultVolume(LuMidi::DefaultVolume());
     return true;
 }
 
 void CloseAudio()
 {
     if (g_device.open) {
-        if (!g_device.mixerClosed) {
-            detail::ReleaseMusic();
-            detail::ReleaseEffects();
-            Mix_CloseAudio();
-        }
+        if (!g_device.mixerClosed)
+            CloseMixer();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -129,28 +134,17 @@ void Idle(uint32_t nowMs)
 {
     if (!MixerRunning())
         return;
-    if (Mix_Playing(-1) > 0 || detail::MusicBusy()) {
-        g_device.quiet = false;
+    detail::IdleMusic(nowMs);
+    if (!g_device.quiet.Over(Mix_Playing(-1) > 0 || detail::MusicBusy(), nowMs))
         return;
-    }
-    if (!g_device.quiet) {
-        g_device.quiet = true;
-        g_device.quietSince = nowMs;
-        return;
-    }
-    if (nowMs - g_device.quietSince < kQuietBeforeCloseMs)
-        return;
-    // Nothing decoded for the mixer may outlive it; effects and the tune decode again when played.
-    detail::ReleaseMusic();
-    detail::ReleaseEffects();
-    Mix_CloseAudio();
+    CloseMixer();
     g_device.mixerClosed = true;
-    g_device.quiet = false;
+    g_device.quiet.Restart();
 }
 
 bool SupportsMusic()
 {
-    return g_device.open && g_device.musicReady;
+    return g_device.open && g_device.soundFont != nullptr;
 }
 
 const LuString& LastError()
@@ -169,7 +163,7 @@ bool WakeMixer()
 {
     if (!g_device.open)
         return false;
-    g_device.quiet = false;
+    g_device.quiet.Restart();
     if (!g_device.mixerClosed)
         return true;
     if (!OpenMixer()) {
@@ -177,8 +171,23 @@ bool WakeMixer()
         return false;
     }
     g_device.mixerClosed = false;
-    LuMidi::SetDefaultVolume(LuMidi::DefaultVolume());
     return true;
+}
+
+const char* SoundFont()
+{
+    return g_device.soundFont;
+}
+
+void ReturnFreedMemory()
+{
+    // The synthesizer's soundfont and the converted effects are thousands of blocks of all sizes.
+    // Once they are freed, glibc keeps every page that lies below a block still in use (the game
+    // allocates all the time): some 6 MiB after a tune. This gives them back to the system, in a
+    // millisecond or so.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void ReportError(std::string_view file, std::string_view reason)

@@ -1,10 +1,13 @@
-// LuWave: sound effects. An effect keeps its file's bytes and decodes them for the mixer when it is
-// created or first played with the device open; closing the mixer releases the decoded form.
+// LuWave: sound effects. An effect keeps its samples as its file has them and converts them to the
+// mixer's format when first played; closing the mixer releases the converted form.
 #include "SoundDetail.h"
 
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -27,11 +30,18 @@ LuString UpperFileName(std::string_view path)
     return name.toupper();
 }
 
-// An effect's file and its decoded form. Every one alive is listed, so that closing the device can
-// release what was decoded for it.
+// Samples as SDL_LoadWAV_RW hands them out.
+struct FreeWav {
+    void operator()(Uint8* samples) const { SDL_FreeWAV(samples); }
+};
+using WavSamples = std::unique_ptr<Uint8, FreeWav>;
+
+// An effect's samples and their form for the mixer. Every one alive is listed, so that closing the
+// device can release what was converted for it.
 class EffectData {
 public:
-    EffectData(LuString path, std::string wav) : path_(std::move(path)), wav_(std::move(wav))
+    EffectData(LuString path, const SDL_AudioSpec& spec, WavSamples samples, Uint32 bytes)
+        : path_(std::move(path)), spec_(spec), samples_(std::move(samples)), bytes_(bytes)
     {
         All().insert(this);
     }
@@ -51,16 +61,32 @@ public:
 
     const LuString& Path() const { return path_; }
 
-    // The effect decoded for the running mixer (the caller woke it); null, with the reason reported,
-    // when the mixer refuses the data.
+    // The effect in the running mixer's format (the caller woke it); null, with the reason reported,
+    // when it cannot be converted.
     Mix_Chunk* Decoded()
     {
         if (mix_)
             return mix_;
-        SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), int(wav_.size()));
-        mix_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!mix_)
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        Uint8* data = samples_.get();
+        Uint32 bytes = bytes_;
+        if (rate != spec_.freq || format != spec_.format || channels != spec_.channels) {
+            if (!Convert(rate, format, channels)) {
+                SOUND::detail::ReportError(path_, SDL_GetError());
+                return nullptr;
+            }
+            data = converted_.data();
+            bytes = Uint32(converted_.size());
+        }
+        // The chunk only points at the samples: they stay ours, and Release frees them after it.
+        mix_ = Mix_QuickLoad_RAW(data, bytes);
+        if (!mix_) {
             SOUND::detail::ReportError(path_, Mix_GetError());
+            std::vector<Uint8>().swap(converted_);
+        }
         return mix_;
     }
 
@@ -70,6 +96,7 @@ public:
         if (mix_)
             Mix_FreeChunk(mix_);
         mix_ = nullptr;
+        std::vector<Uint8>().swap(converted_);
     }
 
 private:
@@ -80,8 +107,33 @@ private:
         return *all;
     }
 
+    // Fills converted_ with the samples in the given format. Mix_LoadWAV_RW would convert in a buffer
+    // made for the worst case of SDL's converter and keep all of it: 16 times the samples of a
+    // 22 kHz mono effect on a 44.1 kHz stereo mixer, where 4 times are used.
+    bool Convert(int rate, Uint16 format, int channels)
+    {
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(spec_.format, spec_.channels, spec_.freq, format, Uint8(channels), rate);
+        if (!stream)
+            return false;
+        bool ok = SDL_AudioStreamPut(stream, samples_.get(), int(bytes_)) == 0 &&
+                  SDL_AudioStreamFlush(stream) == 0;
+        if (ok) {
+            const int size = SDL_AudioStreamAvailable(stream);
+            converted_.resize(size_t(size));
+            ok = SDL_AudioStreamGet(stream, converted_.data(), size) == size;
+        }
+        SDL_FreeAudioStream(stream);
+        if (!ok)
+            std::vector<Uint8>().swap(converted_);
+        return ok;
+    }
+
     LuString path_;
-    std::string wav_;
+    SDL_AudioSpec spec_;
+    WavSamples samples_;
+    Uint32 bytes_;
+    std::vector<Uint8> converted_;   // the samples in the mixer's format, unless they are in it already
     Mix_Chunk* mix_ = nullptr;
 };
 
@@ -116,11 +168,21 @@ int LuWave::Create(std::string_view path)
         SOUND::detail::ReportError(file, "too large for a sound effect");
         return 0;
     }
-    auto chunk = std::make_unique<Chunk>(std::move(file), std::move(wav));
-    // With a device the mixer has the last word on the format; without one the RIFF check must do.
-    if (SOUND::detail::WakeMixer() && !chunk->Decoded())
+    // SDL has the last word on the encoding, with or without a device.
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &bytes)) {
+        SOUND::detail::ReportError(file, SDL_GetError());
         return 0;
-    chunk_ = std::move(chunk);
+    }
+    if (bytes == 0) {
+        SDL_FreeWAV(samples);
+        SOUND::detail::ReportError(file, "no samples");   // the mixer refuses to play it
+        return 0;
+    }
+    chunk_ = std::make_unique<Chunk>(std::move(file), spec, WavSamples(samples), bytes);
     name_ = UpperFileName(path);
     return 1;
 }

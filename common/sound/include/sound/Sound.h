@@ -28,6 +28,8 @@ bool AudioOpen();
 // the sounds, with the loop's millisecond clock. Once no effect has played and no tune has played or
 // been paused for two seconds of that clock, the mixer closes, and with it SDL's audio thread, which
 // would otherwise wake some 40 times a second for nothing. The next effect or tune opens it again.
+// Once no tune has played or been paused for two seconds, the synthesizer and the soundfont it holds
+// are freed, even while effects keep the mixer open; the next tune loads them again.
 void Idle(uint32_t nowMs);
 // True while the mixer runs: not without a device, nor while Idle has it closed.
 bool MixerRunning();
