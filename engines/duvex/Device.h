@@ -35,6 +35,9 @@ struct Device {
     Duvex* primary = nullptr;
     Duvex* backBuffer = nullptr;
     std::vector<Duvex*> surfaces;
+    // The surfaces whose pixels have the screen's size, the primary excepted: the ones that can be shown
+    // whole, and so the ones that keep a record of where they differ from the screen.
+    std::vector<Duvex*> screenSized;
 };
 
 Device& TheDevice();

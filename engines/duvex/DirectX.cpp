@@ -47,6 +47,8 @@ bool DirectX::Initialize(int width, int height, int bitsPerPixel, bool windowed,
     dev.screenHeight = height;
     dev.windowed = windowed;
     dev.initialized = true;
+    // The screen may have another size now, and a new window shows nothing yet.
+    for (Duvex* s : dev.surfaces) s->ScreenSizeChanged();
     if (!windowed && !SetDisplayMode(width, height, bitsPerPixel)) {
         dev.initialized = false;
         return false;

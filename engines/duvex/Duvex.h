@@ -1,6 +1,7 @@
 // The 2D engine's surface: an SDL_Surface in the display format plus what the CPU paths need (colour
 // key, alpha mask, pixel cache, the lists of OptimizeAlphaBlitting). Implemented across
-//   DuvexSurface.cpp  creation, loss and restore, colour keys, pixels, device contexts, presentation
+//   DuvexSurface.cpp  creation, loss and restore, colour keys, pixels, device contexts
+//   DuvexShow.cpp     what changed where: the pages against the screen, the screen against the window
 //   DuvexLoad.cpp     pictures, alpha masks, SetAlpha, OptimizeAlphaBlitting
 //   DuvexBlit.cpp     Blt, BltFast, BltOpaque, BltBatch and the alpha blit
 //   DuvexPixelOp.cpp  BltTransform and BltEffect
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ColorConvert.h"
+#include "Damage.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
 
@@ -74,6 +76,11 @@ public:
     // Writes one byte into the first pixel; reads it back. For the engine's flip measurement.
     bool PokeFirstByte(uint8_t value);
     int PeekFirstByte() const;
+    // The screen's pixels are new (or the screen changed size): any surface may differ from them
+    // anywhere.
+    void ForgetWhatTheScreenShows();
+    // After the screen's size changed: whether this surface can be shown whole may have changed too.
+    void ScreenSizeChanged();
 
 private:
     // What Restore must re-acquire.
@@ -101,9 +108,13 @@ private:
     // Frees the pixel buffer (the surface is lost afterwards); keeps size, key, mask and lists.
     void FreeDevice();
     bool IsScreen() const { return kind_ == Kind::Primary || kind_ == Kind::FlipPrimary; }
+    // The primary the window shows now.
+    bool IsShownScreen() const;
     // After drawing onto the primary: show the result (once per call of the interface: operations made
     // of several blits hold presentation back until they are done).
     void PresentIfScreen();
+    // Shows in the window what was drawn on the primary and not presented yet.
+    bool PresentChanges();
     struct HoldPresentation {
         explicit HoldPresentation(Duvex& s) : surface(s) { ++surface.presentHold_; }
         ~HoldPresentation() { --surface.presentHold_; }
@@ -140,6 +151,27 @@ private:
     // A new picture or mask invalidates OptimizeAlphaBlitting's work: it is done again when it had been.
     bool SuspendPreparation();
     void ResumePreparation(bool wasPrepared);
+
+    // Change tracking (DuvexShow.cpp). Every drawing operation reports the rectangle it may have
+    // written, before it returns; an operation that cannot say reports the whole surface.
+    void Touch(const LuRect& r);
+    void TouchAll() { Touch(Bounds()); }
+    // Whether this surface can be shown whole: it has the screen's size and is not the shown primary.
+    bool ScreenSized() const;
+    // Keeps this surface's place in the device's list of screen-sized surfaces right.
+    void ListIfScreenSized();
+    // On the shown primary: pixels `changed` of the screen were replaced, by a copy from `source` (or
+    // null): every other surface may differ from the screen there now.
+    void ScreenChanged(const Damage& changed, const Duvex* source);
+    // Whether a blit of `s` of `src` to `d` onto this surface shows a whole page: the source has the
+    // screen's size, is copied whole and unkeyed onto the whole shown primary.
+    bool ShowsWholePage(const Duvex* src, const LuRect& d, const LuRect& s, bool keyed) const;
+    // On the shown primary: makes the screen equal to `page` by copying only the pixels that may
+    // differ and do.
+    void ShowPage(Duvex* page);
+    // Compares rectangle `r` of `page` with the screen row by row, copies the rows' differing spans, and
+    // adds the bands of rows that differed to `changed`.
+    void CopyDifferences(const Duvex* page, const LuRect& r, Damage& changed);
 
     // Blits.
     bool CopyRect(Duvex* src, const LuRect& s, int dx, int dy, bool useKey);
@@ -191,6 +223,12 @@ private:
 
     std::optional<LuDrawingContext> dc_;
     int presentHold_ = 0;
+
+    // Outside `unshown_` a surface of the screen's size holds what the shown primary holds; on the
+    // primary itself, outside `unpresented_` the window shows what the primary holds. Both start as
+    // the whole surface with every new pixel buffer.
+    Damage unshown_;
+    Damage unpresented_;
 };
 
 }  // namespace DUVEX

@@ -92,7 +92,13 @@ bool Duvex::Blt(ISURFACE* srcSurface, const RECT* destRect, const RECT* srcRect)
     const LuRect d = destRect ? LuRect(*destRect) : Bounds();
     const LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
     if (d.IsRectEmpty() || s.IsRectEmpty()) return false;
+    if (ShowsWholePage(src, d, s, src->hasKey_)) {
+        ShowPage(src);
+        PresentIfScreen();
+        return true;
+    }
     DropCache();
+    Touch(d);
     // The source's alpha mask plays no part here (BltFast blends).
     const bool ok = d.Size() == s.Size() ? CopyRect(src, s, d.left, d.top, src->hasKey_) : StretchRect(src, s, d);
     PresentIfScreen();
@@ -105,7 +111,14 @@ bool Duvex::BltOpaque(ISURFACE* srcSurface, int x, int y, const RECT* srcRect) {
     if (Lost() || src->Lost()) return true;
     const LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
     if (s.IsRectEmpty()) return false;
+    const LuRect d(x, y, x + s.Width(), y + s.Height());
+    if (ShowsWholePage(src, d, s, false)) {
+        ShowPage(src);
+        PresentIfScreen();
+        return true;
+    }
     DropCache();
+    Touch(d);
     const bool ok = CopyRect(src, s, x, y, false);
     PresentIfScreen();
     return ok;
@@ -117,7 +130,14 @@ bool Duvex::BltFast(ISURFACE* srcSurface, int x, int y, const RECT* srcRect) {
     if (Lost() || src->Lost()) return true;
     const LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
     if (s.IsRectEmpty()) return false;
-    if (src->HasAlphaMask()) return AlphaBlt(src, LuRect(x, y, x + s.Width(), y + s.Height()), s);
+    const LuRect d(x, y, x + s.Width(), y + s.Height());
+    if (ShowsWholePage(src, d, s, src->hasKey_ || src->HasAlphaMask())) {
+        ShowPage(src);
+        PresentIfScreen();
+        return true;
+    }
+    Touch(d);
+    if (src->HasAlphaMask()) return AlphaBlt(src, d, s);
     DropCache();
     const bool ok = CopyRect(src, s, x, y, src->hasKey_);
     PresentIfScreen();

@@ -34,6 +34,7 @@ void Duvex::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
     const LuRect r(rect);
     if (r.IsRectEmpty()) return;
     DropCache();
+    Touch(r);
     const LuPixelFormat& f = TheDevice().format;
     const uint32_t fillValue = f.FromColorRef(fill);
     const uint32_t borderValue = f.FromColorRef(border);

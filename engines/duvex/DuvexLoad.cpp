@@ -23,6 +23,7 @@ constexpr uint32_t kPlaceholderInk = 0x000000;
 bool Duvex::CopyRGB(const uint8_t* rgb, int width, int height, detail::Reduction mode) {
     if (Lost() || !rgb || width <= 0 || height <= 0) return false;
     DropCache();
+    TouchAll();
     // A picture larger than the surface is cut at its edges; a smaller one fills the top-left part.
     const int w = std::min(width, device_->w);
     const int h = std::min(height, device_->h);
@@ -220,6 +221,7 @@ void Duvex::OptimizeAlphaBlitting(int columns, int rows, uint32_t colour) {
     cacheColour_[0] = kept00;
     for (const POINT& p : partial_) WriteRaw(p.x, p.y, rawKey_);
     for (const POINT& p : transparent_) WriteRaw(p.x, p.y, rawKey_);
+    TouchAll();
     // 4. The partial pixels of each frame of the grid.
     gridBuilt_ = false;
     grid_.clear();

@@ -20,6 +20,7 @@ bool Duvex::PixelOpBlt(Duvex* src, const RECT* destRect, const RECT* srcRect, Op
     const LuRect area = op->Area();
     if (!d.Intersects(area)) return Blt(src, &d, &s);
     if (Lost() || src->Lost()) return true;
+    Touch(d);
     const bool ok = PaintThrough(src, d, s, op, perColumn);
     PresentIfScreen();
     return ok;

@@ -1,5 +1,5 @@
-// The surface's life (creation, loss, restore), colour keys, pixel reads and writes, device contexts
-// and presentation of the primary.
+// The surface's life (creation, loss, restore), colour keys, pixel reads and writes and device
+// contexts.
 #include "Duvex.h"
 
 #include "Device.h"
@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace DUVEX {
 
@@ -23,6 +22,7 @@ Duvex::~Duvex() {
     if (dev.primary == this) dev.primary = nullptr;
     if (dev.backBuffer == this) dev.backBuffer = nullptr;
     std::erase(dev.surfaces, this);
+    std::erase(dev.screenSized, this);
 }
 
 void Duvex::Release() {
@@ -44,7 +44,18 @@ bool Duvex::AttachDevice(SDL_Surface* s) {
     pixels_ = s ? static_cast<uint8_t*>(s->pixels) : nullptr;
     pitch_ = s ? s->pitch : 0;
     bytesPerPixel_ = s ? s->format->BytesPerPixel : 0;
-    return s != nullptr;
+    unshown_.Clear();
+    unpresented_.Clear();
+    ListIfScreenSized();
+    if (!s) return false;
+    // New pixels: nothing is known about how they relate to the screen, and new screen pixels relate
+    // to nothing.
+    if (IsShownScreen()) {
+        for (Duvex* other : TheDevice().surfaces) other->ForgetWhatTheScreenShows();
+    } else {
+        ForgetWhatTheScreenShows();
+    }
+    return true;
 }
 
 uint32_t Duvex::ReadRaw(int x, int y) const {
@@ -207,12 +218,15 @@ bool Duvex::SetPixels(const LuColorPoint* points, unsigned count) {
     DropCache();
     const LuPixelFormat& f = TheDevice().format;
     const LuRect b = Bounds();
+    LuRect written;
     for (unsigned i = 0; i < count; ++i) {
         const LuColorPoint& p = points[i];
         if (!b.PtInRect(POINT{p.x, p.y})) continue;
         const uint32_t colour = p.red | static_cast<uint32_t>(p.green) << 8 | static_cast<uint32_t>(p.blue) << 16;
         WriteRaw(p.x, p.y, f.FromColorRef(colour));
+        written = written.Union(LuRect(p.x, p.y, p.x + 1, p.y + 1));
     }
+    Touch(written);
     return true;
 }
 
@@ -235,6 +249,7 @@ bool Duvex::PaintPixel00(uint32_t colour) {
     // Only (0,0) changed: the cache, when built, follows it instead of being dropped (it may hold colours
     // that OptimizeAlphaBlitting has painted over on purpose).
     dc_.reset();
+    Touch(LuRect(0, 0, 1, 1));
     if (painted && !cacheColour_.empty()) cacheColour_[0] = ReadRaw(0, 0) & ColourMask();
     return painted;
 }
@@ -276,6 +291,7 @@ bool Duvex::ReleaseDC(HDC dc) {
     dc_.reset();
     // Whatever was drawn through the context is unknown here.
     DropCache();
+    TouchAll();
     return true;
 }
 
@@ -290,31 +306,11 @@ bool Duvex::AttachClipper(HWND window) {
     return true;
 }
 
-void Duvex::PresentIfScreen() {
-    if (presentHold_ == 0 && IsScreen() && device_ && TheDevice().primary == this) TheDevice().presenter.Present(device_);
-}
-
-bool Duvex::Flip() {
-    if (Lost()) {
-        SDL_Delay(30);
-        return true;
-    }
-    Device& dev = TheDevice();
-    if (kind_ != Kind::FlipPrimary || dev.primary != this) return false;
-    Duvex* back = dev.backBuffer;
-    if (!back || back->Lost()) return true;
-    if (back->device_->w != device_->w || back->device_->h != device_->h) return false;
-    // The back buffer keeps its content: a flip copies it to the screen.
-    const size_t rowBytes = static_cast<size_t>(device_->w) * bytesPerPixel_;
-    for (int y = 0; y < device_->h; ++y) std::memcpy(PixelAddress(0, y), back->PixelAddress(0, y), rowBytes);
-    DropCache();
-    return dev.presenter.Present(device_);
-}
-
 bool Duvex::PokeFirstByte(uint8_t value) {
     if (Lost()) return false;
     DropCache();
     *pixels_ = value;
+    Touch(LuRect(0, 0, 1, 1));
     return true;
 }
 

@@ -1,8 +1,13 @@
-// Presentation of the primary through an SDL renderer: one streaming texture at the logical screen size,
+// Presentation of the primary: straight into the window's surface when it holds the logical screen one
+// to one, else through an SDL renderer with one streaming texture at the logical screen size,
 // letterboxed by SDL_RenderSetLogicalSize (which also maps mouse coordinates for the platform layer).
+// Either way only the changed rectangles are converted and copied.
 #include "Presenter.h"
 
 #include <SDL.h>
+
+#include <cstring>
+#include <vector>
 
 namespace DUVEX {
 
@@ -50,6 +55,8 @@ bool Presenter::Open(SDL_Window* window, int width, int height, uint32_t sdlForm
         return false;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     window_ = window;
     windowId_ = SDL_GetWindowID(window);
     renderer_ = renderer;
@@ -57,6 +64,10 @@ bool Presenter::Open(SDL_Window* window, int width, int height, uint32_t sdlForm
     width_ = width;
     height_ = height;
     textureFormat_ = sdlFormat;
+    lastRoute_ = Route::None;
+    lastTarget_ = nullptr;
+    repaint_ = true;
+    SDL_AddEventWatch(WatchEvents, this);
     return true;
 }
 
@@ -66,6 +77,7 @@ bool Presenter::WindowAlive() const {
 
 void Presenter::Close() {
     if (!renderer_) return;
+    SDL_DelEventWatch(WatchEvents, this);
     // A window destroyed by its owner has taken (or orphaned) its renderer: touching it would use freed
     // memory, so it is only forgotten then.
     if (WindowAlive()) {
@@ -76,15 +88,94 @@ void Presenter::Close() {
     windowId_ = 0;
     renderer_ = nullptr;
     texture_ = nullptr;
+    lastRoute_ = Route::None;
+    lastTarget_ = nullptr;
 }
 
-bool Presenter::Present(const SDL_Surface* screen) {
+int Presenter::WatchEvents(void* self, SDL_Event* event) {
+    Presenter& p = *static_cast<Presenter*>(self);
+    // A lost render device loses the texture's pixels too.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) p.repaint_ = true;
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != p.windowId_) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            p.repaint_ = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool Presenter::Present(SDL_Surface* screen, const Damage& changed) {
     if (!renderer_) return true;
     if (!WindowAlive()) {
         Close();
         return false;
     }
-    if (!screen || screen->w != width_ || screen->h != height_) return false;
+    if (!screen || screen->w != width_ || screen->h != height_) {
+        repaint_ = true;
+        return false;
+    }
+    SDL_Surface* target = OneToOneSurface();
+    const Route route = target ? Route::WindowSurface : Route::Renderer;
+    // A new window surface starts blank, and the texture missed what went straight to the window.
+    const bool whole = repaint_.exchange(false) || route != lastRoute_ || target != lastTarget_;
+    lastRoute_ = route;
+    lastTarget_ = target;
+    if (!whole && changed.Empty()) return true;
+    const bool ok = target ? PresentToWindowSurface(screen, target, changed, whole) : PresentWithRenderer(screen, changed, whole);
+    if (!ok) repaint_ = true;
+    return ok;
+}
+
+SDL_Surface* Presenter::OneToOneSurface() const {
+    // Other renderers keep the window for themselves.
+    if (!softwareRenderer_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w != width_ || h != height_) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    return surface && surface->w == width_ && surface->h == height_ ? surface : nullptr;
+}
+
+namespace {
+
+// The rectangles to present, inside the screen.
+std::vector<SDL_Rect> RectsToPresent(const Damage& changed, bool whole, int width, int height) {
+    std::vector<SDL_Rect> rects;
+    const LuRect screen(0, 0, width, height);
+    if (whole) {
+        rects.push_back(SDL_Rect{0, 0, width, height});
+        return rects;
+    }
+    for (const LuRect& r : changed.Rects()) {
+        const LuRect c = r.Intersection(screen);
+        if (!c.IsRectEmpty()) rects.push_back(SDL_Rect{c.left, c.top, c.Width(), c.Height()});
+    }
+    return rects;
+}
+
+}  // namespace
+
+bool Presenter::PresentToWindowSurface(SDL_Surface* screen, SDL_Surface* target, const Damage& changed, bool whole) {
+    const std::vector<SDL_Rect> rects = RectsToPresent(changed, whole, width_, height_);
+    if (rects.empty()) return true;
+    for (const SDL_Rect& r : rects) {
+        // The blit converts to the window's format; it may clip its rectangles, so it gets copies.
+        SDL_Rect from = r;
+        SDL_Rect to = r;
+        if (SDL_BlitSurface(screen, &from, target, &to) != 0) return false;
+    }
+    return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+}
+
+bool Presenter::PresentWithRenderer(SDL_Surface* screen, const Damage& changed, bool whole) {
     if (screen->format->format != textureFormat_) {
         // The display depth changed: the texture must take the new pixels.
         SDL_Texture* texture = SDL_CreateTexture(renderer_, screen->format->format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
@@ -93,8 +184,15 @@ bool Presenter::Present(const SDL_Surface* screen) {
         SDL_DestroyTexture(texture_);
         texture_ = texture;
         textureFormat_ = screen->format->format;
+        whole = true;
     }
-    if (SDL_UpdateTexture(texture_, nullptr, screen->pixels, screen->pitch) != 0) return false;
+    const int bytes = screen->format->BytesPerPixel;
+    for (const SDL_Rect& r : RectsToPresent(changed, whole, width_, height_)) {
+        const uint8_t* pixels = static_cast<const uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.y) * screen->pitch +
+                                static_cast<ptrdiff_t>(r.x) * bytes;
+        if (SDL_UpdateTexture(texture_, &r, pixels, screen->pitch) != 0) return false;
+    }
+    // The renderer shows whole frames: the texture, letterboxed and scaled, onto a cleared window.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

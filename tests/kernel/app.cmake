@@ -13,6 +13,7 @@ sorvaly_test(kernel_app_test LABEL kernel
     KernelSession.cpp
     AppStart_test.cpp
     MainLoop_test.cpp
+    Presentation_test.cpp
     Input_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/sound/SoundTestFiles.cpp
   LIBS sorvaly_app_harness sorvaly_test_support PNG::PNG ${CMAKE_DL_LIBS})
