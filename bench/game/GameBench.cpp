@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
             game.Main().FullRedraw();
             redraws.push_back(Ms(start, Clock::now()));
         }
+        // Measured after three seconds of rest: the sound library closes its mixer two seconds after
+        // the last sound, so that the steady state is what is measured.
         auto idleCpu = [&] {
-            appbench::RunLoop(game, 1.0);
+            appbench::RunLoop(game, 3.0);
             const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
             const auto start = Clock::now();
             appbench::RunLoop(game, idleSeconds);
