@@ -166,6 +166,39 @@ TEST_F(ClassicGames, MediumAllowsThreeHintsAndKeepsTheCountsInASavedGame) {
     EXPECT_TRUE(main.Button(MainScreen::kShuffle).IsEnabled());
 }
 
+TEST_F(ClassicGames, MediumLosesABoardWithoutAPairOnlyOnceTheShufflesAreUsedUp) {
+    for (int shuffles : {2, 3}) {
+        SCOPED_TRACE(shuffles);
+        ChooseGame(2);
+        ASSERT_EQ(Game().CurrentState(), kStateMahjonggMedium);
+        auto* medium = dynamic_cast<MediumGame*>(Game().Screen(kStateMahjonggMedium));
+        ASSERT_NE(medium, nullptr);
+        for (int i = 0; i < shuffles; ++i) Press(Game().Main().Button(MainScreen::kShuffle));
+        ASSERT_EQ(medium->ShufflesUsed(), shuffles);
+        // One matching pair and two tiles that never match: after the pair, no pair is left.
+        BOARD::RovizBoard& board = Game().Board();
+        auto [a, b] = TwoFreeTiles(board);
+        ASSERT_GE(b, 0);
+        int c = -1, d = -1;
+        for (int i = 0; i < board.Count() && d < 0; ++i) {
+            if (i == a || i == b || board.Tile(i).z != 1) continue;
+            (c < 0 ? c : d) = i;
+        }
+        KeepOnly(board, {a, b, c, d});
+        board.Tile(a).face = board.Tile(b).face = 0;
+        board.Tile(c).face = 5;
+        board.Tile(d).face = 7;
+        Game().Main().FullRedraw();
+        for (int t : {a, b}) {
+            const CPoint p = TileCentre(board.Tile(t));
+            Click(p.x, p.y);
+        }
+        EXPECT_EQ(Game().Play().GameOver(), shuffles == 3);
+        Press(Game().Main().Button(MainScreen::kEndGame));
+        ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    }
+}
+
 TEST_F(ClassicGames, MemoryShowsNoFaceUnderThePointerWhileATileIsSelected) {
     ChooseGame(6);
     ASSERT_EQ(Game().CurrentState(), kStateMemory);
