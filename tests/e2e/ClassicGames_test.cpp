@@ -15,7 +15,51 @@
 namespace e2e {
 namespace {
 
-class ClassicGames : public GameSession {};
+// Leaves only the listed tiles in play (a small board that shows one situation).
+void KeepOnly(BOARD::RovizBoard& board, std::initializer_list<int> keep) {
+    for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
+    for (int i : keep) board.Tile(i).removed = false;
+}
+
+// Two free tiles of the bottom layer's first row, far apart (so that neither covers the other).
+std::pair<int, int> TwoFreeTiles(BOARD::RovizBoard& board) {
+    int first = -1;
+    for (int i = 0; i < board.Count(); ++i) {
+        if (board.Tile(i).z != 1) continue;
+        if (first < 0) {
+            first = i;
+        } else if (std::abs(board.Tile(i).x - board.Tile(first).x) > 3 * BOARD::kImageWidth) {
+            return {first, i};
+        }
+    }
+    return {-1, -1};
+}
+
+class ClassicGames : public GameSession {
+protected:
+    // Four tiles left on the bottom layer, one matching pair and two that can never match, and a click
+    // on each tile of the pair: afterwards no pair is left. False when the layout has no such tiles.
+    bool RemoveTheLastPair() {
+        BOARD::RovizBoard& board = Game().Board();
+        auto [a, b] = TwoFreeTiles(board);
+        int c = -1, d = -1;
+        for (int i = 0; i < board.Count() && d < 0; ++i) {
+            if (i == a || i == b || board.Tile(i).z != 1) continue;
+            (c < 0 ? c : d) = i;
+        }
+        if (b < 0 || d < 0) return false;
+        KeepOnly(board, {a, b, c, d});
+        board.Tile(a).face = board.Tile(b).face = 0;
+        board.Tile(c).face = 5;
+        board.Tile(d).face = 7;
+        Game().Main().FullRedraw();
+        for (int t : {a, b}) {
+            const CPoint p = TileCentre(board.Tile(t));
+            Click(p.x, p.y);
+        }
+        return true;
+    }
+};
 
 TEST_F(ClassicGames, FreshStartWritesTheDefaultSettings) {
     EXPECT_EQ(Game().CurrentState(), kStateIntro);
@@ -38,26 +82,6 @@ TEST_F(ClassicGames, EasyGameDealsTheFirstLayout) {
     EXPECT_EQ(Game().Board().Count(), 144);
     EXPECT_EQ(Game().Board().RemainingTiles(), 144);
     Screenshot("easy-board");
-}
-
-// Leaves only the listed tiles in play (a small board that shows one situation).
-void KeepOnly(BOARD::RovizBoard& board, std::initializer_list<int> keep) {
-    for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-    for (int i : keep) board.Tile(i).removed = false;
-}
-
-// Two free tiles of the bottom layer's first row, far apart (so that neither covers the other).
-std::pair<int, int> TwoFreeTiles(BOARD::RovizBoard& board) {
-    int first = -1;
-    for (int i = 0; i < board.Count(); ++i) {
-        if (board.Tile(i).z != 1) continue;
-        if (first < 0) {
-            first = i;
-        } else if (std::abs(board.Tile(i).x - board.Tile(first).x) > 3 * BOARD::kImageWidth) {
-            return {first, i};
-        }
-    }
-    return {-1, -1};
 }
 
 std::string ReadFile(const std::string& path) {
@@ -110,23 +134,7 @@ TEST_F(ClassicGames, StrictGameIsLostWhenNoPairIsFree) {
     EXPECT_FALSE(Game().Main().IsRegistered(MainScreen::kUndo));
     EXPECT_FALSE(Game().Main().IsRegistered(MainScreen::kHint));
     BOARD::RovizBoard& board = Game().Board();
-    // Four tiles left on the bottom layer: one matching pair and two that can never match.
-    auto [a, b] = TwoFreeTiles(board);
-    ASSERT_GE(b, 0);
-    int c = -1, d = -1;
-    for (int i = 0; i < board.Count() && d < 0; ++i) {
-        if (i == a || i == b || board.Tile(i).z != 1) continue;
-        (c < 0 ? c : d) = i;
-    }
-    KeepOnly(board, {a, b, c, d});
-    board.Tile(a).face = board.Tile(b).face = 0;
-    board.Tile(c).face = 5;
-    board.Tile(d).face = 7;
-    Game().Main().FullRedraw();
-    for (int t : {a, b}) {
-        const CPoint p = TileCentre(board.Tile(t));
-        Click(p.x, p.y);
-    }
+    ASSERT_TRUE(RemoveTheLastPair());
     EXPECT_TRUE(Game().Play().GameOver());
     EXPECT_FALSE(board.BoardCleared());
     Screenshot("strict-lost");
@@ -175,24 +183,7 @@ TEST_F(ClassicGames, MediumLosesABoardWithoutAPairOnlyOnceTheShufflesAreUsedUp) 
         ASSERT_NE(medium, nullptr);
         for (int i = 0; i < shuffles; ++i) Press(Game().Main().Button(MainScreen::kShuffle));
         ASSERT_EQ(medium->ShufflesUsed(), shuffles);
-        // One matching pair and two tiles that never match: after the pair, no pair is left.
-        BOARD::RovizBoard& board = Game().Board();
-        auto [a, b] = TwoFreeTiles(board);
-        ASSERT_GE(b, 0);
-        int c = -1, d = -1;
-        for (int i = 0; i < board.Count() && d < 0; ++i) {
-            if (i == a || i == b || board.Tile(i).z != 1) continue;
-            (c < 0 ? c : d) = i;
-        }
-        KeepOnly(board, {a, b, c, d});
-        board.Tile(a).face = board.Tile(b).face = 0;
-        board.Tile(c).face = 5;
-        board.Tile(d).face = 7;
-        Game().Main().FullRedraw();
-        for (int t : {a, b}) {
-            const CPoint p = TileCentre(board.Tile(t));
-            Click(p.x, p.y);
-        }
+        ASSERT_TRUE(RemoveTheLastPair());
         EXPECT_EQ(Game().Play().GameOver(), shuffles == 3);
         Press(Game().Main().Button(MainScreen::kEndGame));
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
