@@ -110,6 +110,8 @@ public:
     bool LoadBytes(std::string_view bytes, const LuString& source);
     // Why the last load was refused ("" after a success).
     const LuString& Error() const { return error_; }
+    // For load hooks that refuse their own data: records why, at the reader's offset, and answers false.
+    bool Refuse(const SaveReader& in, const LuString& why);
 
     // The common part. WriteCommon cannot fail in memory but answers true for the hooks' sake.
     bool WriteCommon(SaveWriter& out) const;
@@ -142,7 +144,6 @@ public:
 
 private:
     LuInifile* Index();
-    bool Refuse(const SaveReader& in, const LuString& why);
     bool ReadSlot(int slot, std::string& bytes);
 
     BoardGame& game_;
