@@ -5,21 +5,13 @@
 #include <climits>
 #include <cstdio>
 
-namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool COMMON::EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }
-
-}  // namespace
 
 LuString LuString::format(const char* fmt, ...) {
     LuString s;
@@ -64,7 +56,7 @@ LuString& LuString::toupper() {
 }
 
 LuString& LuString::tolower() {
-    for (char& c : *this) c = Lower(c);
+    for (char& c : *this) c = COMMON::LowerAscii(c);
     return *this;
 }
 
@@ -109,7 +101,7 @@ long LuString::atol() const {
 }
 
 bool LuString::equi(std::string_view other) const {
-    return EqualNoCase(*this, other);
+    return COMMON::EqualNoCase(*this, other);
 }
 
 bool LuString::headequ(std::string_view prefix) const {
@@ -117,7 +109,7 @@ bool LuString::headequ(std::string_view prefix) const {
 }
 
 bool LuString::headequi(std::string_view prefix) const {
-    return size() >= prefix.size() && EqualNoCase(std::string_view(*this).substr(0, prefix.size()), prefix);
+    return size() >= prefix.size() && COMMON::EqualNoCase(std::string_view(*this).substr(0, prefix.size()), prefix);
 }
 
 bool LuString::tailequ(std::string_view suffix) const {
@@ -125,7 +117,7 @@ bool LuString::tailequ(std::string_view suffix) const {
 }
 
 bool LuString::tailequi(std::string_view suffix) const {
-    return size() >= suffix.size() && EqualNoCase(std::string_view(*this).substr(size() - suffix.size()), suffix);
+    return size() >= suffix.size() && COMMON::EqualNoCase(std::string_view(*this).substr(size() - suffix.size()), suffix);
 }
 
 bool LuString::contains_only(std::string_view chars) const {

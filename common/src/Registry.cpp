@@ -18,18 +18,6 @@ LuString SettingsPath() {
 
 namespace {
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool HeadEqualNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    }
-    return true;
-}
-
 // The parsed settings file, read on first use and kept; reread when the configuration folder changes.
 struct Store {
     std::recursive_mutex mutex;
@@ -231,7 +219,7 @@ bool LuReg::DeleteSubkey(std::string_view subkey) {
         for (auto it = ini.GetFirstSection(); it != ini.End(); it = ini.GetNextSection(it)) {
             const LuString& name = it->Name();
             if (name.size() == base.size() ? name.equi(base)
-                                           : (COMMON::HeadEqualNoCase(name, base) && name[base.size()] == '\\')) {
+                                           : (name.headequi(base) && name[base.size()] == '\\')) {
                 ini.DeleteSection(name);
                 removed = again = true;
                 break;
@@ -277,7 +265,7 @@ bool LuConstReg::EnumKey(std::string_view subkey, int index, LuString& name) con
     std::vector<LuString> children;
     for (auto it = ini.GetFirstSection(); it != ini.End(); it = ini.GetNextSection(it)) {
         const LuString& section = it->Name();
-        if (!COMMON::HeadEqualNoCase(section, prefix)) continue;
+        if (!section.headequi(prefix)) continue;
         LuString child = section.substr(prefix.size());
         child.terminate("\\");
         if (child.empty()) continue;

@@ -18,16 +18,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // Keys whose values the level map reads as numbers, by where they stand.
 constexpr std::array<std::string_view, 9> kObjectNumbers = {"XPos", "YPos", "ZPos", "Image", "Group",
                                                             "Cols", "Rows", "NumImages", "AnimDelay"};
@@ -38,7 +28,7 @@ constexpr std::array<std::string_view, 4> kCatalogueNumbers = {"Cols", "Rows", "
 template <size_t N>
 bool Listed(const std::array<std::string_view, N>& keys, std::string_view key) {
     for (std::string_view k : keys) {
-        if (EqualNoCase(k, key)) return true;
+        if (COMMON::EqualNoCase(k, key)) return true;
     }
     return false;
 }

@@ -84,6 +84,29 @@ TEST(LuString, AtolReadsTheLeadingNumber) {
     for (const auto& [text, value] : cases) EXPECT_EQ(LuString(text).atol(), value) << text;
 }
 
+// The one case folding of the program is ASCII letters only: the neighbours of 'A'..'Z' that differ
+// from a lower-case byte by 0x20, and UTF-8 bytes, must stay distinct.
+TEST(LuStringEqualNoCase, FoldsAsciiLettersOnly) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Mivor\\HighScores", "MIVOR\\highscores", true},
+        {"", "", true},
+        {"a", "", false},
+        {"@", "`", false},
+        {"[", "{", false},
+        {"Z]", "z}", false},
+        {"\xC3\x84", "\xC3\xA4", false},  // Ä and ä
+        {"\xC3\x84rger", "\xC3\x84RGER", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(COMMON::EqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(LuString(c.a).equi(c.b), c.equal) << c.a << " / " << c.b;
+    }
+}
+
 TEST(LuString, Comparisons) {
     const LuString s = "Saved Games\\Classic.DAT";
     EXPECT_TRUE(s.equi("saved games\\classic.dat"));

@@ -42,3 +42,17 @@ public:
     // Delimiters around the token are dropped; a string holding only delimiters gives "" and becomes "".
     LuString strtok(std::string_view delimiters, int direction = 0);
 };
+
+namespace COMMON {
+
+// The program's one case folding: ASCII only, 'A'..'Z' to 'a'..'z'; every other byte (UTF-8 included)
+// stays as it is, so the outcome never depends on the locale.
+constexpr char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `a` and `b` have the same length and agree byte by byte after LowerAscii. Every
+// case-insensitive comparison of names, keys and paths goes through here (LuString::equi included).
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+}  // namespace COMMON
