@@ -227,7 +227,7 @@ void MainScreen::DrawColumn() {
 void MainScreen::FullRedraw() {
     MIVOR::NewSpriteBackground();
     for (int page = 0; page < 2; ++page) {
-        MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+        MIVOR::SetPlayfield(MIVOR::kDisplayRect);
         game_.Resources().Background().DrawToBack();
         RedrawBoard(0, game_.Board().Count());
         DrawColumn();
@@ -248,7 +248,7 @@ void MainScreen::Frame() {
         RedrawBoard(0, n);
         if (tile.redraw > 0) --tile.redraw;
     }
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     game_.Play().TickClock();
     // The loop sleeps while nothing moves: wake it for the clock's next second.
     const BOARD::GameClock& clock = game_.Play().Clock();

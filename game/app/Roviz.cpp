@@ -54,7 +54,7 @@ bool Roviz::Init() {
     initialized_ = true;
 
     game_.Play().SetGameOver(false);
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     settings_.ReadRest();
 
     resources_.LoadPictures();
@@ -186,7 +186,7 @@ bool Roviz::LoadLayout() {
     const int layout = settings_.choices.ResolveLayout();
     const bool read = Load(LEVEL{1, layout + 1});
     const bool taken = loader.EndLayout();
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     if (!taken) {
         LuString text = loader.Error();
         if (!read && !LastError().empty()) text = LastError();

@@ -22,7 +22,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kLoadX = 275;
 constexpr int kLoadY = 275;
 constexpr int kButtonGap = 5;
-const CRect kFullScreen(0, 0, 800, 600);
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void LoadGameScreen::ScreenEnter() {
     Roviz& game = Game();
     const unsigned leaving = game.CurrentState();
     returnState_ = leaving < kStateCount ? leaving : kStateIntro;
-    MIVOR::SetPlayfield(kFullScreen);
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
 
     list_.Clear();
     BOARD::SavedGames& saves = game.Saves();

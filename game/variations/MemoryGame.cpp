@@ -2,6 +2,7 @@
 #include "variations/MemoryGame.h"
 
 #include "app/Roviz.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
 MemoryGame::MemoryGame(Roviz& game)
@@ -40,12 +41,12 @@ void MemoryGame::Cancel() {
             Game().Flip();
         }
     }
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     board.DeselectAll();
 }
 
 void MemoryGame::ScreenKey(unsigned key) {
-    if (key == 27) {
+    if (key == MIVOR::kKeyEscape) {
         Cancel();
     } else if (key == 'C' || key == 'c') {
         Game().Play().CheatPair();

@@ -3,6 +3,7 @@
 
 #include "app/Roviz.h"
 #include "common/Registry.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "sound/Sound.h"
 #include "variations/SelectionScreen.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const CRect kMessageRect(219, 527, 592, 570);
-const CRect kFullScreen(0, 0, 800, 600);
 const CRect kColumn(0, 0, 130, 600);
 // The groove's top and height; the arrow is centred on it vertically.
 constexpr int kGrooveTop = 329;
@@ -130,7 +130,7 @@ void OptionsScreen::DrawBackdrop() {
     MIVOR::NewSpriteBackground();
     const CRect playfield = MIVOR::PlayfieldRect();
     for (int page = 0; page < 2; ++page) {
-        MIVOR::SetPlayfield(kFullScreen);
+        MIVOR::SetPlayfield(MIVOR::kDisplayRect);
         game.Resources().Background().DrawToBack();
         // The column's keyed parts must not show the game buttons drawn there before.
         MIVOR::DrawRectToBack(kColumn, 0, 0, false);
@@ -168,7 +168,7 @@ void OptionsScreen::ScreenRedraw() {
 }
 
 void OptionsScreen::ScreenKey(unsigned key) {
-    if (key == 27) Game().ChangeState(kStateIntro);
+    if (key == MIVOR::kKeyEscape) Game().ChangeState(kStateIntro);
 }
 
 void OptionsScreen::SetSounds(bool on) {
@@ -276,5 +276,5 @@ void OptionsScreen::ScreenLeave(unsigned) {
     arrow_.Hide();
     game.Messages().ClearMessage();
     game.Messages().SetBackdrop(nullptr);
-    MIVOR::SetPlayfield(kFullScreen);
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
 }

@@ -5,6 +5,7 @@
 
 #include "app/Roviz.h"
 #include "common/Registry.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
 namespace {
@@ -68,7 +69,7 @@ void SelectionScreen::ScreenEnter() {
     Roviz& game = Game();
     cameFrom_ = game.CurrentState();
     if (loadedKind_ != static_cast<int>(kind_)) LoadThumbnails();
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     panel_.Show();
     panel_.RegisterThis();
     for (LuOverlay& thumbnail : thumbnails_) {
@@ -148,7 +149,7 @@ void SelectionScreen::ScreenButton(LuButton* button) {
 }
 
 void SelectionScreen::ScreenKey(unsigned key) {
-    if (key == 27) Return(EscapeTarget());
+    if (key == MIVOR::kKeyEscape) Return(EscapeTarget());
 }
 
 unsigned SelectionScreen::EnterTarget() const {

@@ -4,6 +4,7 @@
 #include "DialogKit.h"
 #include "common/WinApp.h"
 #include "gameapp/Keyboard.h"
+#include "kernel/Input.h"
 #include "kernel/MivorApp.h"
 
 #include <QGroupBox>
@@ -37,10 +38,10 @@ uint32_t LuKeyCaptureEdit::KernelKey(int qtKey, const QString& text) {
         case Qt::Key_Control: return Vk(17);
         case Qt::Key_Home: return Vk(36);
         case Qt::Key_End: return Vk(35);
-        case Qt::Key_Tab: return 9;
-        case Qt::Key_Escape: return 27;
+        case Qt::Key_Tab: return MIVOR::kKeyTab;
+        case Qt::Key_Escape: return MIVOR::kKeyEscape;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
+        case Qt::Key_Enter: return MIVOR::kKeyReturn;
         case Qt::Key_Space: return 32;
         default: break;
     }

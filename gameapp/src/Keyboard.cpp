@@ -3,6 +3,7 @@
 
 #include "common/Files.h"
 #include "gameapp/GameApp.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
 #include <charconv>
@@ -24,9 +25,9 @@ constexpr NamedKey kSpecialKeys[] = {
 };
 // Characters that show as a word.
 constexpr NamedKey kNamedCharacters[] = {
-    {"Tab", 9},
-    {"Esc", 27},
-    {"Return", 13},
+    {"Tab", MIVOR::kKeyTab},
+    {"Esc", MIVOR::kKeyEscape},
+    {"Return", MIVOR::kKeyReturn},
     {"Space", 32},
 };
 

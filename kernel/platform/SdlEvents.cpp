@@ -3,6 +3,7 @@
 #include "Platform.h"
 
 #include "SdlKeys.h"
+#include "kernel/Input.h"
 
 #include <SDL.h>
 
@@ -85,10 +86,10 @@ void TranslateKeyDown(const SDL_KeyboardEvent& key, std::vector<Message>& out) {
     if (vk != 0) out.push_back(Make(Message::kKeyDown, vk));
     // Keys that type a control character; SDL sends no text for them.
     switch (vk) {
-        case 8:
-        case 9:
-        case 13:
-        case 27:
+        case kKeyBackspace:
+        case kKeyTab:
+        case kKeyReturn:
+        case kKeyEscape:
             out.push_back(Make(Message::kChar, vk));
             return;
         default:

@@ -1,6 +1,8 @@
 // SDL keys as Windows virtual-key numbers.
 #include "SdlKeys.h"
 
+#include "kernel/Input.h"
+
 namespace MIVOR::platform {
 
 namespace {
@@ -12,10 +14,10 @@ struct KeyNumber {
 
 // Keys whose number does not follow from their character.
 constexpr KeyNumber kKeys[] = {
-    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
+    {SDLK_BACKSPACE, kKeyBackspace}, {SDLK_TAB, kKeyTab}, {SDLK_RETURN, kKeyReturn}, {SDLK_KP_ENTER, kKeyReturn},
     {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
     {SDLK_LALT, 18},        {SDLK_RALT, 18},        {SDLK_PAUSE, 19},       {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},      {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
+    {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
     {SDLK_END, 35},         {SDLK_HOME, 36},        {SDLK_LEFT, 37},        {SDLK_UP, 38},
     {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},        {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},
     {SDLK_DELETE, 46},      {SDLK_LGUI, 91},        {SDLK_RGUI, 92},        {SDLK_APPLICATION, 93},

@@ -8,6 +8,12 @@
 
 namespace MIVOR {
 
+// The keys that arrive as control characters; their virtual-key numbers are the same codes.
+inline constexpr unsigned kKeyBackspace = 8;
+inline constexpr unsigned kKeyTab = 9;
+inline constexpr unsigned kKeyReturn = 13;
+inline constexpr unsigned kKeyEscape = 27;
+
 // The pointer's screen position; false (and `p` untouched) when it is outside the screen: beyond the
 // window, or in the bars around a scaled screen.
 bool GetCursorPos(POINT* p);

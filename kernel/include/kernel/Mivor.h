@@ -23,6 +23,10 @@ enum DISPLAY_MODE {
     DISPLAY_800_600_32 = 3,
 };
 
+// The whole logical screen of the 800 x 600 modes, the ones every screen of the game is laid out for;
+// ScreenRect() gives the same rectangle while such a mode is applied.
+inline constexpr CRect kDisplayRect(0, 0, 800, 600);
+
 void SetDispMode(int mode);
 // Resolution, colour depth and depth range (the largest valid overlay depth) of the applied mode.
 int ScrXRes();

@@ -21,10 +21,10 @@ unsigned VirtualKeyOfCharacter(unsigned c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-        case 8:
-        case 9:
-        case 13:
-        case 27:
+        case MIVOR::kKeyBackspace:
+        case MIVOR::kKeyTab:
+        case MIVOR::kKeyReturn:
+        case MIVOR::kKeyEscape:
         case ' ': return c;
         case ';': return 186;
         case '=': return 187;
