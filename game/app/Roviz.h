@@ -26,6 +26,7 @@
 #include "board/SavedGames.h"
 #include "board/Statistics.h"
 #include "gameapp/LattraGame.h"
+#include "sorvaly/Version.h"
 
 // The application states.
 enum RovizState : unsigned {
@@ -59,7 +60,7 @@ class Roviz : public LuLattraGame,
               public BOARD::IBOARDHOST,
               public BOARD::ISAVEDGAMEHOST {
 public:
-    static constexpr const char* kVersion = "1.2";
+    static constexpr const char* kVersion = SORVALY::kVersion;
 
     Roviz();
     ~Roviz() override;

@@ -7,15 +7,12 @@
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "kernel/Overlay.h"
+#include "sorvaly/Version.h"
 #include "sound/Sound.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#ifndef SORVALY_VERSION
-#define SORVALY_VERSION ""
-#endif
 
 LuGameApp::LuGameApp(const char* name) : LuMivorApp(name) {}
 
@@ -60,7 +57,7 @@ void LuGameApp::OnEnterState(unsigned) {}
 bool LuGameApp::ShowsAdvancedButton() { return false; }
 void LuGameApp::OnAdvanced() { DisplayKeyboardOptionsDialog(); }
 bool LuGameApp::HidesInstructionsButton() { return false; }
-LuString LuGameApp::VersionText() { return SORVALY_VERSION; }
+LuString LuGameApp::VersionText() { return SORVALY::kVersion; }
 
 // ---- States --------------------------------------------------------------------------------------
 

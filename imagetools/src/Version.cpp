@@ -1,6 +1,8 @@
 // Identification of the image-tools library.
 #include "imagetools/Version.h"
 
+#include "sorvaly/Version.h"
+
 namespace PIXMILL {
-const char* Version() { return "1.2"; }
+const char* Version() { return SORVALY::kVersion; }
 }  // namespace PIXMILL

@@ -1,6 +1,8 @@
 // Identification of the kernel.
 #include "kernel/Version.h"
 
+#include "sorvaly/Version.h"
+
 namespace MIVOR {
-const char* Version() { return "1.2"; }
+const char* Version() { return SORVALY::kVersion; }
 }  // namespace MIVOR

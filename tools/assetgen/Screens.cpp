@@ -18,6 +18,7 @@
 #include "Paint.h"
 #include "PanelArt.h"
 #include "Rng.h"
+#include "sorvaly/Version.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ QImage Splash(const Assets& a) {
     p.drawRect(QRectF(26, 26, 748, 548));
     Title(p, st, QRectF(0, 80, 800, 170), 92, 22);
     SampleTiles(p, a, QPointF(400, 370), 1.6, {31, 39, 0, 9, 40, 42, 33}, 9.5);
-    paint::CentredText(p, QRectF(0, 530, 800, 30), "VERSION 1.2", st.Sans(13, true), st.Colour("text_dim"));
+    paint::CentredText(p, QRectF(0, 530, 800, 30), QStringLiteral("VERSION ") + SORVALY::kVersion, st.Sans(13, true), st.Colour("text_dim"));
     return img;
 }
 
