@@ -9,10 +9,7 @@
 #include "common/Files.h"
 #include "common/Registry.h"
 #include "common/Random.h"
-#if __has_include("gameapp/AdvancedOptions.h")
 #include "gameapp/AdvancedOptions.h"
-#define SORVALY_HAS_ADVANCED_OPTIONS 1
-#endif
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "variations/ScreenTable.h"
@@ -147,7 +144,6 @@ void Roviz::OnEnterState(unsigned nextState) {
 }
 
 void Roviz::OnAdvanced() {
-#ifdef SORVALY_HAS_ADVANCED_OPTIONS
     ADVANCED_OPTIONS options;
     options.drawShadows = settings_.drawShadows;
     options.highlightShuffle = settings_.highlightShuffle;
@@ -157,7 +153,6 @@ void Roviz::OnAdvanced() {
     settings_.drawShadows = options.drawShadows;
     settings_.highlightShuffle = options.highlightShuffle;
     settings_.WriteSwitches();
-#endif
 }
 
 bool Roviz::TakeNewDealRequest() {
