@@ -2,6 +2,7 @@
 // full-screen flips), the screen and the window hold exactly the shown page; a window that lost its
 // pixels (exposure, resize, a new window surface) is shown whole again.
 #include "EngineFixture.h"
+#include "WindowPixels.h"
 
 #include "imagetools/DrawingContext.h"
 #include "imagetools/ImageFiles.h"
@@ -82,28 +83,9 @@ protected:
 
     // Every pixel of the window equals `page` as SDL converts the display format to the window's.
     ::testing::AssertionResult WindowShows(ISURFACE* page) {
-        SDL_Surface* target = WindowSurface();
-        if (!target || target->w != kW || target->h != kH) return ::testing::AssertionFailure() << "no 800 x 600 window surface";
         const std::vector<uint8_t> packed = Pack(Raw(page), Depth());
         const int pitch = kW * (Depth() == 16 ? 2 : 4);
-        std::vector<uint32_t> expected(size_t{kW} * kH);
-        if (SDL_ConvertPixels(kW, kH, FormatOfDepth(Depth()), packed.data(), pitch, target->format->format, expected.data(),
-                              kW * 4) != 0) {
-            return ::testing::AssertionFailure() << SDL_GetError();
-        }
-        if (target->format->BytesPerPixel != 4) return ::testing::AssertionFailure() << "a window of 4-byte pixels expected";
-        const uint32_t rgb = target->format->Rmask | target->format->Gmask | target->format->Bmask;
-        int wrong = 0;
-        int firstX = -1, firstY = -1;
-        for (int y = 0; y < kH; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target->pixels) + y * target->pitch);
-            for (int x = 0; x < kW; ++x) {
-                if (((row[x] ^ expected[size_t(y) * kW + size_t(x)]) & rgb) == 0) continue;
-                if (wrong++ == 0) firstX = x, firstY = y;
-            }
-        }
-        if (wrong == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << wrong << " pixels differ, the first at " << firstX << "," << firstY;
+        return testfiles::WindowSurfaceShows(WindowSurface(), kW, kH, packed.data(), pitch, FormatOfDepth(Depth()));
     }
 
     // Covers part of the window with black, as another window would.

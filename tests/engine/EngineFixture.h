@@ -47,7 +47,8 @@ private:
     std::vector<ISURFACE*> surfaces_;
 };
 
-// Picture files. Colours are 0x00BBGGRR.
+// Picture files at `path` (the shared writers of PictureFiles.h; a file that cannot be written fails
+// the test). Colours are 0x00BBGGRR.
 using PixelFn = std::function<uint32_t(int x, int y)>;
 void WriteBmp24(const std::string& path, int w, int h, const PixelFn& colour);
 // An 8-bit BMP: `index` gives each pixel's byte; `palette` (up to 256 colours) is written after the headers.

@@ -2,6 +2,7 @@
 // hidden, drawing that reaches one page only, a sprite passing, the window covered and exposed, a
 // switch to full screen and back) the window holds the front page, pixel for pixel.
 #include "AppHarness.h"
+#include "WindowPixels.h"
 
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
@@ -71,26 +72,7 @@ protected:
     static ::testing::AssertionResult WindowShowsTheFrontPage() {
         const std::vector<uint16_t> front = Pixels(MIVOR::detail::FrontBuffer());
         if (Pixels(MIVOR::detail::ScreenSurface()) != front) return ::testing::AssertionFailure() << "the screen surface differs";
-        SDL_Surface* target = WindowSurface();
-        if (!target || target->w != kW || target->h != kH || target->format->BytesPerPixel != 4) {
-            return ::testing::AssertionFailure() << "no 800 x 600 window surface of 4-byte pixels";
-        }
-        std::vector<uint32_t> expected(front.size());
-        if (SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_RGB565, front.data(), kW * 2, target->format->format, expected.data(),
-                              kW * 4) != 0) {
-            return ::testing::AssertionFailure() << SDL_GetError();
-        }
-        const uint32_t rgb = target->format->Rmask | target->format->Gmask | target->format->Bmask;
-        int wrong = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < kH; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target->pixels) + y * target->pitch);
-            for (int x = 0; x < kW; ++x) {
-                if (((row[x] ^ expected[size_t(y) * kW + size_t(x)]) & rgb) == 0) continue;
-                if (wrong++ == 0) firstX = x, firstY = y;
-            }
-        }
-        if (wrong == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << wrong << " window pixels differ, the first at " << firstX << "," << firstY;
+        return testfiles::WindowSurfaceShows(WindowSurface(), kW, kH, front.data(), kW * 2, SDL_PIXELFORMAT_RGB565);
     }
 
     apptest::VirtualTime time_;

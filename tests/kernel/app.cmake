@@ -10,15 +10,12 @@ add_dependencies(sorvaly_app_harness RELEASE_Duvex RELEASE_Trivex)
 
 sorvaly_test(kernel_app_test LABEL kernel
   SOURCES
-    KernelSession.cpp
     AppStart_test.cpp
     MainLoop_test.cpp
     Presentation_test.cpp
     Input_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/sound/SoundTestFiles.cpp
-  LIBS sorvaly_app_harness sorvaly_test_support PNG::PNG ${CMAKE_DL_LIBS})
-# The main loop's tests play a sound effect made like the sound library's tests make theirs.
-target_include_directories(kernel_app_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/sound)
+  # The main loop's tests play a sound effect made like the sound library's tests make theirs.
+  LIBS sorvaly_app_harness sorvaly_kernel_session sorvaly_sound_test_files sorvaly_test_window)
 
 sorvaly_test(kernel_dialog_test LABEL kernel
   SOURCES Dialog_test.cpp

@@ -2,17 +2,15 @@
 // picture files the tests load.
 #include "KernelSession.h"
 
+#include "PictureFiles.h"
 #include "TestFiles.h"
 #include "engine/PluginEntry.h"
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
 
 #include <dlfcn.h>
-#include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace kerneltest {
 
@@ -117,83 +115,25 @@ bool KernelSession::Traced(const std::string& text) const {
 
 namespace {
 
-using testfiles::BmpHeaders;
-using testfiles::Put16;
-using testfiles::Put32;
-
 std::string Save(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = Scratch(name);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(out.good()) << path;
+    EXPECT_TRUE(testfiles::WriteBytes(path, bytes)) << "cannot write " << path;
     return path;
 }
 
 }  // namespace
 
 std::string WriteBmp24(const std::string& name, int w, int h, const PixelFn& colour) {
-    const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> bytes = BmpHeaders(w, h, 24, 0, row * static_cast<size_t>(h));
-    for (int y = h - 1; y >= 0; --y) {
-        size_t written = 0;
-        for (int x = 0; x < w; ++x, written += 3) {
-            const uint32_t c = colour(x, y);
-            bytes.push_back(static_cast<uint8_t>(c >> 16));
-            bytes.push_back(static_cast<uint8_t>(c >> 8));
-            bytes.push_back(static_cast<uint8_t>(c));
-        }
-        for (; written < row; ++written) bytes.push_back(0);
-    }
-    return Save(name, bytes);
+    return Save(name, testfiles::Bmp24(w, h, colour));
 }
 
 std::string WriteAlphaMask(const std::string& name, int w, int h, const PixelFn& opacity) {
-    const size_t row = (static_cast<size_t>(w) + 3) & ~size_t{3};
-    std::vector<uint8_t> bytes = BmpHeaders(w, h, 8, 256 * 4, row * static_cast<size_t>(h));
-    for (uint32_t i = 0; i < 256; ++i) {
-        for (int k = 0; k < 3; ++k) bytes.push_back(static_cast<uint8_t>(i));
-        bytes.push_back(0);
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        size_t written = 0;
-        for (int x = 0; x < w; ++x, ++written) bytes.push_back(static_cast<uint8_t>(opacity(x, y)));
-        for (; written < row; ++written) bytes.push_back(0);
-    }
-    return Save(name, bytes);
+    return Save(name, testfiles::Bmp8(w, h, opacity));
 }
 
 std::string WritePng(const std::string& name, int w, int h, const PixelFn& colour) {
     const std::string path = Scratch(name);
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) {
-        ADD_FAILURE() << "cannot write " << path;
-        return path;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(fp);
-        ADD_FAILURE() << "cannot write " << path;
-        return path;
-    }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = colour(x, y);
-            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(c);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(c >> 16);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
+    EXPECT_TRUE(testfiles::WritePng(path, w, h, colour)) << "cannot write " << path;
     return path;
 }
 
