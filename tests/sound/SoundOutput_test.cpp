@@ -456,6 +456,14 @@ TEST_F(Music, ClosingTheMixerGivesItsMemoryBackToTheSystem)
 {
     if (!kGlibcAllocator)
         GTEST_SKIP() << "reads the resident memory of glibc's heap";
+    // The first tune of a process also pages in the synthesizer's code and the mixer's lasting tables,
+    // which stay resident whatever the mixer does; one tune plays and ends before the count starts.
+    {
+        LuMidi first;
+        ASSERT_GT(PeakSince(StartTune(first, "playing3.rmi")), 1000);
+        LuMidi::StopAll();
+    }
+    IdleUntil({0, 2000}, false);
     const long before = ResidentBytes();
     std::vector<std::unique_ptr<char[]>> afterwards;
     {
