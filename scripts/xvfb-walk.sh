@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the installed build the way a person would, on a virtual X server with a window manager, using
 # xdotool for the mouse and keyboard, and keeps screenshots of the way (PNG, in the given folder):
-# start dialog, intro, a board with a selected tile and a hint, the statistics, each classic game.
+# start dialog, intro, a board with a selected tile and a hint, the statistics, each classic game, then
+# each game's own walk from scripts/walk.d/.
 # Usage: scripts/xvfb-walk.sh [build folder] [screenshot folder]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -32,6 +33,8 @@ shot() { python3 "$here/xwd2png.py" "$work/fb/Xvfb_screen0" "$shots/$1.png"; ech
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.6}"; }
 key() { xdotool key "$1"; sleep "${2:-0.5}"; }
 
+# Cheats on: the walk removes a pair with "c" where it cannot see where the pairs lie.
+printf '[Sorvaly]\nAllowCheats=1\n' >"$work/user/settings.ini"
 SORVALY_USER_DIR="$work/user" SORVALY_SEED=7 SDL_AUDIODRIVER=dummy "$build/bin/sorvaly" >"$work/game.log" 2>&1 &
 game=$!
 for _ in $(seq 100); do xdotool search --name 'Sorvaly \(Version' >/dev/null 2>&1 && break; sleep 0.1; done
@@ -65,8 +68,26 @@ click 465 470 1.5
 click 57 503 2                     # End Game: the intro
 click 520 420 2                    # next page
 click 520 420 2
-click 205 420 2                    # and back
+click 270 420 2                    # and back
 shot 07-intro-page
+click 270 420 2                    # back to the first page
+
+# Each game's own walk, one file per game in scripts/walk.d/, in name order. A piece starts and ends
+# on the intro's first page and may use shot, click, key and choose_game.
+choose_game() {                    # the intro's game n (0..11): turn to its page, click its picture
+  local n=$1 page=$(( $1 / 4 ))
+  for _ in $(seq "$page"); do click 520 420 1.5; done
+  click $(( 255 + 101 * (n % 4) )) 341 "${2:-2}"
+}
+back_to_first_page() {             # from the intro's page p
+  for _ in $(seq "$1"); do click 270 420 1.5; done
+}
+for piece in "$here"/walk.d/*.sh; do
+  [ -f "$piece" ] || continue
+  echo "walk: $(basename "$piece")"
+  # shellcheck source=/dev/null
+  source "$piece"
+done
 key Escape 2                       # Escape on the intro ends the game
 if kill -0 "$game" 2>/dev/null; then echo "the game did not end with Escape" >&2; exit 1; fi
 wait "$game" && echo "the game ended normally"

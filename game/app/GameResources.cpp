@@ -6,21 +6,21 @@
 #include "common/Files.h"
 #include "common/WinApp.h"
 #include "kernel/Mivor.h"
+#include "places/ScreenPlaces.h"
+#include "variations/Variations.h"
 
 namespace {
 
 // The status font's characters, in the order of its picture.
 constexpr const char* kStatusCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ";
 
-// Every effect the game plays, loaded at start-up.
+// Every effect the game plays, loaded at start-up (with the games' own intro sounds, Variations.h).
 constexpr const char* kSounds[] = {
     "Tile Matched.tgw",     "Tile Selected.tgw",     "Tool - Wildcard.tgw",  "Tool - Hint.tgw",
     "Tool - Shuffle.tgw",   "Tool - Clone.tgw",      "Tool - Easy Pick.tgw", "Tool - Swap.tgw",
     "Tool - Flip.tgw",      "Tool - Zapper.tgw",     "Player Wins.tgw",      "Player Loses.tgw",
     "No More Matches.tgw",  "Low Timer Warning.tgw", "Error.tgw",            "Button Click.tgw",
-    "Button Mouseover.tgw", "Game - Classic.tgw",    "Game - Wild Card.tgw", "Game - Tool.tgw",
-    "Game - Memory.tgw",    "Game - Zapper.tgw",     "Game - Time Challenge.tgw",
-    "Game - Flipper.tgw",   "Game - Spares.tgw",     "Game - Puzzle.tgw",
+    "Button Mouseover.tgw",
 };
 
 void Missing(const char* file) { MIVOR::DebugTrace("Cannot load %s\n", file); }
@@ -102,11 +102,14 @@ LuString GameResources::SoundPath(const LuString& name) {
 }
 
 void GameResources::LoadSounds() {
-    for (const char* name : kSounds) {
+    auto load = [this](const char* name) {
+        if (sounds_.count(name)) return;
         auto wave = std::make_unique<LuWave>();
         if (!wave->Create(SoundPath(name))) Missing(name);
         sounds_[name] = std::move(wave);
-    }
+    };
+    for (const char* name : kSounds) load(name);
+    for (const VARIATION& v : Variations()) load(v.introSound);
 }
 
 void GameResources::LoadMusic() {
@@ -125,6 +128,8 @@ void GameResources::PlaySound(const LuString& name) {
         if (!wave->Create(SoundPath(name))) Missing(name.c_str());
         it = sounds_.emplace(name, std::move(wave)).first;
     }
+    // The trace tells what the player heard (bug reports, and the tests that check a sound).
+    MIVOR::DebugTrace("Effect %s\n", name.c_str());
     if (it->second->IsLoaded()) it->second->Play(0, 0, 0);
 }
 
@@ -161,7 +166,7 @@ void GameResources::LoadTileSet(int index) {
     for (RemovalSprite& sprite : removal_) sprite.SetZPos(kSpriteDepth);
     if (!spareMade_) {
         spareMade_ = true;
-        if (spare_.Init(removal_[0], false)) spare_.SetScreenPos(35, 151);
+        if (spare_.Init(removal_[0], false)) spare_.SetScreenPos(PLACES::kHolderAt.x, PLACES::kHolderAt.y);
         spare_.SetZPos(kSpriteDepth);
         spare_.Hide();
     }

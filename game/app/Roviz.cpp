@@ -32,7 +32,8 @@ Roviz::Roviz()
 Roviz::~Roviz() = default;
 
 void Roviz::InstallScreens() {
-    for (unsigned state = 0; state < kStateCount; ++state) screens_[state] = MakeScreen(*this, state);
+    screens_.resize(ScreenStateCount());
+    for (unsigned state = 0; state < screens_.size(); ++state) screens_[state] = MakeScreen(*this, state);
 }
 
 // ---- Start-up and shutdown -----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "app/GameResources.h"
 #include "app/GameSettings.h"
@@ -49,6 +50,8 @@ enum RovizState : unsigned {
     kStateLevelWriter = 17,
     kStateLoadGame = 18,
     kStateStatistics = 19,
+    // The fixed states; a game added later takes a number from here on (its record in the list of
+    // games names it), so the table of screens is as long as the list asks.
     kStateCount = 20,
 };
 
@@ -99,7 +102,7 @@ public:
     GameResources& Resources() { return resources_; }
     MainScreen& Main() { return main_; }
     MessageLine& Messages() { return messages_; }
-    RovizScreen* Screen(unsigned state) { return state < kStateCount ? screens_[state].get() : nullptr; }
+    RovizScreen* Screen(unsigned state) { return state < screens_.size() ? screens_[state].get() : nullptr; }
     RovizScreen* CurrentScreen() { return Screen(CurrentState()); }
 
     // The game type (0..10) the board plays and the flavour of type 4.
@@ -185,7 +188,7 @@ private:
     BOARD::GameStatistics statistics_;
     MainScreen main_;
     MessageLine messages_;
-    std::array<std::unique_ptr<RovizScreen>, kStateCount> screens_;
+    std::vector<std::unique_ptr<RovizScreen>> screens_;
     bool wildcard_ = false;
     int32_t currentPuzzle_ = 0;
     bool newDealRequested_ = false;

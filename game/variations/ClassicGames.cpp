@@ -3,18 +3,9 @@
 
 #include "app/Roviz.h"
 
-namespace {
+EasyMatchGame::EasyMatchGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
 
-constexpr unsigned kWithoutHint = MainScreen::kMaskEndGame | MainScreen::kMaskRestart | MainScreen::kMaskUndo |
-                                  MainScreen::kMaskRedo | MainScreen::kMaskShuffle | MainScreen::kMaskOptions;
-
-}  // namespace
-
-EasyMatchGame::EasyMatchGame(Roviz& game) : GameScreen(game, BOARD::GameType::EasyMatch, kWithoutHint) {}
-
-StrictGame::StrictGame(Roviz& game)
-    : GameScreen(game, BOARD::GameType::MahjonggStrict,
-                 MainScreen::kMaskEndGame | MainScreen::kMaskRestart | MainScreen::kMaskOptions) {}
+StrictGame::StrictGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
 
 void StrictGame::ScreenEnter() {
     Game().ClearUndo();
@@ -28,7 +19,7 @@ void StrictGame::NewGame() {
     Game().Game().Dealer().DealRandom();
 }
 
-EasyGame::EasyGame(Roviz& game) : GameScreen(game, BOARD::GameType::MahjonggEasy, MainScreen::kMaskAllStandard) {}
+EasyGame::EasyGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
 
 void EasyGame::ScreenKey(unsigned key) {
     if (key == 'h' || key == 'H') {
@@ -38,4 +29,10 @@ void EasyGame::ScreenKey(unsigned key) {
     GameScreen::ScreenKey(key);
 }
 
-StandInGame::StandInGame(Roviz& game, BOARD::GameType type) : GameScreen(game, type, MainScreen::kMaskAllStandard) {}
+StandInGame::StandInGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
+
+void PuzzleSelectionStandIn::ScreenEnter() {
+    if (const VARIATION* puzzle = VariationOfType(static_cast<int32_t>(BOARD::GameType::PuzzleGame))) {
+        Game().ChangeState(puzzle->state);
+    }
+}

@@ -8,12 +8,12 @@
 
 class EasyMatchGame : public GameScreen {
 public:
-    explicit EasyMatchGame(Roviz& game);
+    EasyMatchGame(Roviz& game, const VARIATION& variation);
 };
 
 class StrictGame : public GameScreen {
 public:
-    explicit StrictGame(Roviz& game);
+    StrictGame(Roviz& game, const VARIATION& variation);
     // The history is emptied on every entry: this game never offers undo.
     void ScreenEnter() override;
 
@@ -25,14 +25,22 @@ protected:
 
 class EasyGame : public GameScreen {
 public:
-    explicit EasyGame(Roviz& game);
+    EasyGame(Roviz& game, const VARIATION& variation);
     // Also "h" / "H": a hint without the button.
     void ScreenKey(unsigned key) override;
 };
 
-// The variations whose own screens are not part of this version play as the classic game with their
-// game type, so that every choice of the intro leads to a playable board.
+// The variations whose own screens are not built yet play as the classic game with their game type
+// (their records in the list of games say so), so that every choice of the intro leads to a playable
+// board.
 class StandInGame : public GameScreen {
 public:
-    StandInGame(Roviz& game, BOARD::GameType type);
+    StandInGame(Roviz& game, const VARIATION& variation);
+};
+
+// Until the puzzle selection is built, choosing the puzzle series goes straight to its game.
+class PuzzleSelectionStandIn : public RovizScreen {
+public:
+    PuzzleSelectionStandIn(Roviz& game, const VARIATION&) : RovizScreen(game) {}
+    void ScreenEnter() override;
 };

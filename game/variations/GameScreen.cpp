@@ -4,8 +4,7 @@
 #include "app/Roviz.h"
 #include "kernel/Mivor.h"
 
-GameScreen::GameScreen(Roviz& game, BOARD::GameType type, unsigned buttons)
-    : RovizScreen(game), type_(type), buttons_(buttons) {}
+GameScreen::GameScreen(Roviz& game, const VARIATION& variation) : RovizScreen(game), variation_(variation) {}
 
 void GameScreen::InstallHooks() {
     Roviz& game = Game();
@@ -33,7 +32,7 @@ void GameScreen::ScreenEnter() {
     // Read and cleared at every entry, so a request never outlives the game it was meant for.
     bool newDeal = game.TakeNewDealRequest();
     if (game.Settings().choices.TakeLayoutChanged()) newDeal = true;
-    game.SetGameType(static_cast<int32_t>(type_));
+    game.SetGameType(static_cast<int32_t>(Type()));
     InstallHooks();
     const bool resume = IsOverlayState(leaving) && !newDeal;
     MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
@@ -41,13 +40,17 @@ void GameScreen::ScreenEnter() {
     if (resume) {
         if (!game.Play().GameOver()) game.Play().PauseClock(false);
     } else {
-        game.PlayRandomGameMusic();
+        if (variation_.music == kRandomGameMusic) {
+            game.PlayRandomGameMusic();
+        } else {
+            game.PlayGameMusic(variation_.music);
+        }
         MIVOR::NewSpriteBackground();
         game.Play().ResetClock(false);
         NewGame();
     }
     MainScreen& main = game.Main();
-    main.RegisterButtons(buttons_);
+    main.RegisterButtons(Buttons());
     game.Game().History().UpdateButtons();
     ShowExtras();
     main.FullRedraw();

@@ -1,20 +1,23 @@
 // The common part of every game screen: entering (resume or new deal), the frame, the standard keys,
-// clicks and buttons, and leaving. Each variation is a subclass that states its game type and
-// standard buttons and replaces the steps it does differently.
+// clicks and buttons, and leaving. Each variation is a subclass made from its record in the list of
+// games (Variations.h), which gives its game type, standard buttons and music; the subclass replaces
+// the steps it does differently.
 //
 // Lifetimes: the board, clock and history are rules state owned by the application; what a subclass
 // adds (counters, armed tools) is its own rules or interface state, named so in the subclass.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/MainScreen.h"
 #include "app/Screen.h"
 #include "board/GameType.h"
+#include "variations/Variations.h"
 
 class GameScreen : public RovizScreen {
 public:
-    GameScreen(Roviz& game, BOARD::GameType type, unsigned buttons);
+    GameScreen(Roviz& game, const VARIATION& variation);
 
     bool IsGameScreen() const override { return true; }
     void ScreenEnter() override;
@@ -27,8 +30,12 @@ public:
     void ScreenButton(LuButton* button) override;
     void ScreenLeave(unsigned nextState) override;
 
-    BOARD::GameType Type() const { return type_; }
-    unsigned Buttons() const { return buttons_; }
+    const VARIATION& Variation() const { return variation_; }
+    // The buttons the game adds to the main screen's (a tool, the spare, the zap); a right click on
+    // the board cancels what any of them armed.
+    virtual std::vector<LuButton*> OwnButtons() { return {}; }
+    BOARD::GameType Type() const { return variation_.type; }
+    unsigned Buttons() const { return variation_.buttons; }
 
 protected:
     // The game-over hook and the save and load hooks of the variation.
@@ -44,6 +51,5 @@ protected:
     virtual void HideExtras() {}
 
 private:
-    BOARD::GameType type_;
-    unsigned buttons_;
+    const VARIATION& variation_;
 };

@@ -5,14 +5,16 @@
 #include "common/Files.h"
 #include "common/Inifile.h"
 #include "kernel/Mivor.h"
+#include "places/ScreenPlaces.h"
+#include "variations/Variations.h"
 
 namespace {
 
-constexpr int kPageX = 26;
-constexpr int kPageY = 57;
-constexpr int kNextX = 662;
-constexpr int kButtonY = 553;
-constexpr int kButtonGap = 10;
+constexpr int kPageX = PLACES::kPageAt.x;
+constexpr int kPageY = PLACES::kPageAt.y;
+constexpr int kNextX = PLACES::kNextPageAt.x;
+constexpr int kButtonY = PLACES::kNextPageAt.y;
+constexpr int kButtonGap = PLACES::kPreviousPageGap;
 // The full book's page that carries the link to the manual.
 constexpr int kLinkIndex = 21;
 const CRect kFullScreen(0, 0, 800, 600);
@@ -28,26 +30,15 @@ std::vector<int> InstructionsScreen::AllPages() {
 }
 
 std::vector<int> InstructionsScreen::PagesFor(int32_t gameType) {
-    using BOARD::GameType;
-    switch (static_cast<GameType>(gameType)) {
-        case GameType::EasyMatch: return {8, 5, 6, 7};
-        case GameType::MahjonggStrict:
-        case GameType::MahjonggMedium:
-        case GameType::MahjonggEasy: return {8, 1, 5, 6, 7};
-        case GameType::Tool: return {9, 10, 11};
-        case GameType::Memory: return {19};
-        case GameType::Spares: return {13, 14};
-        case GameType::TimeChallenge: return {18, 19};
-        case GameType::ColumnFlipper: return {12, 13};
-        case GameType::Zapper: return {15};
-        case GameType::PuzzleGame: return {16, 17};
-    }
-    return AllPages();
+    const VARIATION* variation = VariationOfType(gameType);
+    return variation ? HelpPageList(*variation) : AllPages();
 }
 
 LuString InstructionsScreen::PageFile(int page) { return LuString::format("instructions\\page%d.png", page + 1); }
 
-CRect InstructionsScreen::LinkRect() { return CRect(279, 266, 630, 294); }
+CRect InstructionsScreen::LinkRect() {
+    return CRect(PLACES::kHomeLink.left, PLACES::kHomeLink.top, PLACES::kHomeLink.right, PLACES::kHomeLink.bottom);
+}
 
 void InstructionsScreen::ScreenInit() {
     background_.Init("instructions\\blankpage.png", false);
@@ -57,7 +48,7 @@ void InstructionsScreen::ScreenInit() {
     previous_.Init("instructions\\prev.png", false, LuButton::kHover);
     previous_.SetScreenPos(kNextX - kButtonGap - previous_.Width(), kButtonY);
     menu_.Init("instructions\\menu.png", false, LuButton::kHover);
-    menu_.SetScreenPos(55, 13);
+    menu_.SetScreenPos(PLACES::kMenuAt.x, PLACES::kMenuAt.y);
 
     // A relative address names a file of the data folder (the manual that comes with the game).
     const LuInifile ini(LuWinApp::RootDir() + "game.ini");
@@ -72,7 +63,7 @@ void InstructionsScreen::ScreenInit() {
 void InstructionsScreen::ScreenEnter() {
     Roviz& game = Game();
     const unsigned leaving = game.CurrentState();
-    returnState_ = leaving < kStateCount ? leaving : kStateIntro;
+    returnState_ = game.Screen(leaving) ? leaving : kStateIntro;
     // A game's Help button opens that game's pages; anywhere else opens the whole book.
     const RovizScreen* from = game.Screen(leaving);
     pages_ = from && from->IsGameScreen() ? PagesFor(game.GameType()) : AllPages();

@@ -8,51 +8,27 @@
 #include "common/Registry.h"
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
+#include "places/ScreenPlaces.h"
+#include "variations/Variations.h"
 
 namespace {
 
-struct GameChoice {
-    BOARD::GameType type;
-    int wildcard;  // -1: leave the flag alone
-    unsigned state;
-    const char* message;
-    const char* sound;
-};
-
-constexpr GameChoice kChoices[IntroScreen::kGames] = {
-    {BOARD::GameType::EasyMatch, -1, kStateEasyMatch, "EASY SOLITAIRE MAHJONGG        MATCH ANY TWO TOPMOST TILES",
-     "Game - Classic.tgw"},
-    {BOARD::GameType::MahjonggStrict, -1, kStateMahjonggStrict, "CLASSIC SOLITAIRE MAJONGG", "Game - Classic.tgw"},
-    {BOARD::GameType::MahjonggMedium, -1, kStateMahjonggMedium,
-     "CLASSIC SOLITAIRE MAJONGG WITH LIMITED HINTS AND SHUFFLES", "Game - Classic.tgw"},
-    {BOARD::GameType::MahjonggEasy, -1, kStateMahjonggEasy,
-     "CLASSIC SOLITAIRE MAJONGG WITH UNLIMITED HINTS AND SHUFFLES", "Game - Classic.tgw"},
-    {BOARD::GameType::Tool, 1, kStateTool, "MATCH WILD CARD TILES FOR BONUSES", "Game - Wild Card.tgw"},
-    {BOARD::GameType::Tool, 0, kStateTool, "USE A SET OF USEFUL TOOLS TO HELP CLEAR THE BOARD", "Game - Tool.tgw"},
-    {BOARD::GameType::Memory, -1, kStateMemory, "MAJONGG THAT CHALLENGES YOUR MEMORY", "Game - Memory.tgw"},
-    {BOARD::GameType::Zapper, -1, kStateZapper, "ZAP TILES AWAY IN THIS GAME", "Game - Zapper.tgw"},
-    {BOARD::GameType::TimeChallenge, -1, kStateTimeChallenge, "RACE AGAINST THE CLOCK", "Game - Time Challenge.tgw"},
-    {BOARD::GameType::ColumnFlipper, -1, kStateColumnFlipper, "FLIP THE ORDER OF COLUMNS TO HELP CLEAR THE BOARD",
-     "Game - Flipper.tgw"},
-    {BOARD::GameType::Spares, -1, kStateSpares, "KEEP A SPARE TILE HANDY AND GET RID OF DOUBLES",
-     "Game - Spares.tgw"},
-    {BOARD::GameType::PuzzleGame, -1, kStatePuzzleSelection,
-     "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw"},
-};
-
-const CRect kStrip(207, 282, 608, 400);
-const CRect kMessageRect(219, 527, 592, 570);
-constexpr int kPageWidth = 404;
+const CRect kStrip(PLACES::kIntroStrip.left, PLACES::kIntroStrip.top, PLACES::kIntroStrip.right, PLACES::kIntroStrip.bottom);
+const CRect kMessageRect(PLACES::kPanelMessageLine.left, PLACES::kPanelMessageLine.top, PLACES::kPanelMessageLine.right,
+                         PLACES::kPanelMessageLine.bottom);
+constexpr int kPageWidth = PLACES::kIntroPageWidth;
 constexpr unsigned kRaisedFrame = 4;
 constexpr unsigned kFrameMs = 20;
 constexpr uint32_t kBannerMs = 5000;
 constexpr int kOffScreen = -500;
 
-int PictureX(int choice, int page) { return 205 + 101 * choice - kPageWidth * page; }
+int PictureX(int choice, int page) { return PLACES::kIntroChoiceX + PLACES::kIntroChoicePitch * choice - kPageWidth * page; }
 
 }  // namespace
 
-IntroScreen::IntroScreen(Roviz& game) : RovizScreen(game) {}
+IntroScreen::IntroScreen(Roviz& game) : RovizScreen(game), pictures_(new MessageSprite[Variations().size()]) {}
+
+int IntroScreen::Games() { return static_cast<int>(Variations().size()); }
 
 MessageButton* IntroScreen::Buttons(int i) {
     MessageButton* buttons[kButtons] = {&previous_, &next_, &exit_, &options_, &help_};
@@ -61,44 +37,44 @@ MessageButton* IntroScreen::Buttons(int i) {
 
 void IntroScreen::ScreenInit() {
     LuReg reg;
-    page_ = static_cast<int>(std::min<uint32_t>(reg.GetPut("CurrIntroPage", 0u), kPages - 1));
+    page_ = static_cast<int>(std::min<uint32_t>(reg.GetPut("CurrIntroPage", 0u), Pages() - 1));
 
     panel_.Init("intro\\intro.jpg", false);
-    panel_.SetScreenPos(158, 149);
+    panel_.SetScreenPos(PLACES::kIntroPanelAt.x, PLACES::kIntroPanelAt.y);
     panel_.SetZPos(60);
     arrowsCaption_.Init("intro\\big_arrows_text.png", false);
-    arrowsCaption_.SetScreenPos(330, 403);
+    arrowsCaption_.SetScreenPos(PLACES::kIntroCaptionAt.x, PLACES::kIntroCaptionAt.y);
     arrowsCaption_.SetZPos(50);
     banner_.Init("intro\\12_games.png", false);
-    banner_.SetScreenPos(150, 120);
+    banner_.SetScreenPos(PLACES::kIntroBannerAt.x, PLACES::kIntroBannerAt.y);
     banner_.SetZPos(40);
-    for (int i = 0; i < kGames; ++i) {
+    for (int i = 0; i < Games(); ++i) {
         char file[40];
         std::snprintf(file, sizeof file, "intro\\animgame%d.png", i + 1);
         MessageSprite& picture = pictures_[i];
         picture.Init(file, false, 5, 1, 5);
-        picture.SetScreenPos(PictureX(i, page_), 282);
+        picture.SetScreenPos(PictureX(i, page_), PLACES::kIntroChoiceY);
         picture.ClipToPlayfield(true);
         picture.SetZPos(GameResources::kSpriteDepth);
-        picture.SetMessage(kChoices[i].message);
+        picture.SetMessage(Variations()[static_cast<size_t>(i)].introMessage);
         picture.Hide();
     }
     struct Piece {
         const char* file;
-        int x, y;
+        PLACES::Point at;
         const char* message;
     };
     static const Piece kPieces[kButtons] = {
-        {"intro\\btn_prev.jpg", 217, 403, "SCROLL TO PREVIOUS LIST OF GAMES"},
-        {"intro\\btn_next.jpg", 480, 403, "SCROLL TO NEXT LIST OF GAMES"},
-        {"intro\\btn_exit.jpg", 220, 450, "EXIT SORVALY"},
-        {"intro\\btn_options.jpg", 353, 450, "EDIT GAME OPTIONS"},
-        {"intro\\btn_help.jpg", 528, 450, "DISPLAYS HELP PAGE"},
+        {"intro\\btn_prev.jpg", PLACES::kIntroPreviousAt, "SCROLL TO PREVIOUS LIST OF GAMES"},
+        {"intro\\btn_next.jpg", PLACES::kIntroNextAt, "SCROLL TO NEXT LIST OF GAMES"},
+        {"intro\\btn_exit.jpg", PLACES::kIntroExitAt, "EXIT SORVALY"},
+        {"intro\\btn_options.jpg", PLACES::kIntroOptionsAt, "EDIT GAME OPTIONS"},
+        {"intro\\btn_help.jpg", PLACES::kIntroHelpAt, "DISPLAYS HELP PAGE"},
     };
     for (int i = 0; i < kButtons; ++i) {
         MessageButton* button = Buttons(i);
         button->Init(kPieces[i].file, false, LuButton::kHover);
-        button->SetScreenPos(kPieces[i].x, kPieces[i].y);
+        button->SetScreenPos(kPieces[i].at.x, kPieces[i].at.y);
         button->SetMessage(kPieces[i].message);
     }
     PlaceArrows();
@@ -107,13 +83,13 @@ void IntroScreen::ScreenInit() {
 void IntroScreen::PlaceArrows() {
     if (page_ <= 0) {
         previous_.SetScreenPos(kOffScreen, kOffScreen);
-        next_.SetScreenPos(480, 403);
-    } else if (page_ == 1) {
-        previous_.SetScreenPos(217, 403);
-        next_.SetScreenPos(480, 403);
     } else {
-        previous_.SetScreenPos(217, 403);
+        previous_.SetScreenPos(PLACES::kIntroPreviousAt.x, PLACES::kIntroPreviousAt.y);
+    }
+    if (page_ >= Pages() - 1) {
         next_.SetScreenPos(kOffScreen, kOffScreen);
+    } else {
+        next_.SetScreenPos(PLACES::kIntroNextAt.x, PLACES::kIntroNextAt.y);
     }
 }
 
@@ -136,8 +112,8 @@ void IntroScreen::ScreenEnter() {
     game.PlayIntroMusic();
     game.Messages().ClearMessage();
     MIVOR::SetPlayfield(kStrip);
-    for (int i = 0; i < kGames; ++i) {
-        pictures_[i].SetScreenPos(PictureX(i, page_), 282);
+    for (int i = 0; i < Games(); ++i) {
+        pictures_[i].SetScreenPos(PictureX(i, page_), PLACES::kIntroChoiceY);
         pictures_[i].SetCurrentImage(0);
         pictures_[i].Show();
     }
@@ -155,7 +131,7 @@ void IntroScreen::ScreenEnter() {
 void IntroScreen::ScreenFrame() {
     POINT cursor{-1, -1};
     const bool inside = MIVOR::GetCursorPos(&cursor);
-    for (MessageSprite& picture : pictures_) {
+    for (MessageSprite& picture : Pictures()) {
         if (picture.GetCurrentImage() == 0 || picture.IsAnimating()) continue;
         if (inside && kStrip.PtInRect(cursor) && picture.Intersects(CPoint(cursor.x, cursor.y))) continue;
         picture.SetAnimationRange(0, kRaisedFrame);
@@ -181,17 +157,17 @@ void IntroScreen::ScreenKey(unsigned key) {
 }
 
 void IntroScreen::Choose(int choice) {
-    if (choice < 0 || choice >= kGames) return;
-    const GameChoice& c = kChoices[choice];
+    if (choice < 0 || choice >= Games()) return;
+    const VARIATION& v = Variations()[static_cast<size_t>(choice)];
     Roviz& game = Game();
-    game.SetGameType(static_cast<int32_t>(c.type));
-    if (c.wildcard >= 0) game.SetWildcard(c.wildcard != 0);
-    game.ChangeState(c.state);
+    game.SetGameType(static_cast<int32_t>(v.type));
+    if (v.flavour != Flavour::Keep) game.SetWildcard(v.flavour == Flavour::Wildcard);
+    game.ChangeState(v.entryState);
 }
 
 void IntroScreen::ScreenLeftClick(CPoint point) {
     if (!kStrip.PtInRect(point)) return;
-    for (int i = 0; i < kGames; ++i) {
+    for (int i = 0; i < Games(); ++i) {
         if (pictures_[i].Intersects(point)) {
             Choose(i);
             return;
@@ -200,17 +176,18 @@ void IntroScreen::ScreenLeftClick(CPoint point) {
 }
 
 bool IntroScreen::StripMoving() const {
-    return std::any_of(std::begin(pictures_), std::end(pictures_), [](const MessageSprite& p) { return p.Moving(); });
+    const std::span<const MessageSprite> pictures(pictures_.get(), static_cast<size_t>(Games()));
+    return std::any_of(pictures.begin(), pictures.end(), [](const MessageSprite& p) { return p.Moving(); });
 }
 
 void IntroScreen::TurnPage(int step) {
     if (StripMoving()) return;
-    const int page = std::clamp(page_ + step, 0, kPages - 1);
+    const int page = std::clamp(page_ + step, 0, Pages() - 1);
     if (page == page_) return;
     step = page - page_;
     page_ = page;
     PlaceArrows();
-    for (MessageSprite& picture : pictures_) {
+    for (MessageSprite& picture : Pictures()) {
         picture.StartMove(picture.WorldX() - kPageWidth * step, picture.WorldY(), 200);
     }
     LuReg().Put("CurrIntroPage", page_);
@@ -245,7 +222,7 @@ void IntroScreen::ScreenMouse(int x, int y, bool, bool) {
     }
     if (!overButton && !kStrip.PtInRect(point)) game.Messages().ClearMessage();
     if (!kStrip.PtInRect(point)) return;
-    for (int i = 0; i < kGames; ++i) {
+    for (int i = 0; i < Games(); ++i) {
         MessageSprite& picture = pictures_[i];
         if (!picture.Intersects(point)) continue;
         game.Messages().SetMessage(picture.Message());
@@ -253,14 +230,14 @@ void IntroScreen::ScreenMouse(int x, int y, bool, bool) {
             picture.SetAnimationRange(0, kRaisedFrame);
             picture.SetAnimationDelay(kFrameMs);
             picture.StartAnimation(true, false);
-            game.Resources().PlaySound(kChoices[i].sound);
+            game.Resources().PlaySound(Variations()[static_cast<size_t>(i)].introSound);
         }
     }
 }
 
 void IntroScreen::ScreenLeave(unsigned) {
     for (int i = 0; i < kButtons; ++i) Buttons(i)->UnregisterButton();
-    for (MessageSprite& picture : pictures_) picture.Hide();
+    for (MessageSprite& picture : Pictures()) picture.Hide();
     panel_.UnregisterThis();
     arrowsCaption_.UnregisterThis();
     banner_.UnregisterThis();

@@ -6,15 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "app/MessagePieces.h"
 #include "app/Screen.h"
 #include "kernel/Overlay.h"
+#include "variations/Variations.h"
 
 class IntroScreen : public RovizScreen {
 public:
-    static constexpr int kGames = 12;
-    static constexpr int kPages = 3;
+    // Every game of the list, four to a page.
+    static constexpr int kPerPage = 4;
+    static int Games();
+    static int Pages() { return (Games() + kPerPage - 1) / kPerPage; }
 
     explicit IntroScreen(Roviz& game);
 
@@ -31,6 +36,7 @@ public:
     int Page() const { return page_; }
     // The game picture of choice `i` (tests find where to click).
     MessageSprite& Picture(int i) { return pictures_[i]; }
+    std::span<MessageSprite> Pictures() { return {pictures_.get(), static_cast<size_t>(Games())}; }
     MessageButton& NextButton() { return next_; }
     MessageButton& PreviousButton() { return previous_; }
 
@@ -49,7 +55,7 @@ private:
     LuOverlay panel_;
     LuOverlay arrowsCaption_;
     LuOverlay banner_;
-    MessageSprite pictures_[kGames];
+    std::unique_ptr<MessageSprite[]> pictures_;
     MessageButton previous_;
     MessageButton next_;
     MessageButton exit_;

@@ -51,7 +51,7 @@ void LoadGameScreen::ScreenInit() {
 void LoadGameScreen::ScreenEnter() {
     Roviz& game = Game();
     const unsigned leaving = game.CurrentState();
-    returnState_ = leaving < kStateCount ? leaving : kStateIntro;
+    returnState_ = game.Screen(leaving) ? leaving : kStateIntro;
     MIVOR::SetPlayfield(MIVOR::kDisplayRect);
 
     list_.Clear();

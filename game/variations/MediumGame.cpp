@@ -13,7 +13,7 @@ constexpr int kShuffleIndicatorY = 163;
 
 }  // namespace
 
-MediumGame::MediumGame(Roviz& game) : GameScreen(game, BOARD::GameType::MahjonggMedium, MainScreen::kMaskAllStandard) {}
+MediumGame::MediumGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
 
 void MediumGame::ScreenInit() {
     for (int i = 0; i < 2 * kAllowance; ++i) {

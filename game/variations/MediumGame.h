@@ -11,7 +11,7 @@ class MediumGame : public GameScreen {
 public:
     static constexpr int32_t kAllowance = 3;
 
-    explicit MediumGame(Roviz& game);
+    MediumGame(Roviz& game, const VARIATION& variation);
 
     void ScreenInit() override;
     void ScreenButton(LuButton* button) override;

@@ -5,10 +5,7 @@
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
-MemoryGame::MemoryGame(Roviz& game)
-    : GameScreen(game, BOARD::GameType::Memory,
-                 MainScreen::kMaskEndGame | MainScreen::kMaskRestart | MainScreen::kMaskUndo | MainScreen::kMaskRedo |
-                     MainScreen::kMaskShuffle | MainScreen::kMaskOptions) {}
+MemoryGame::MemoryGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
 
 void MemoryGame::ScreenMouse(int x, int y, bool, bool) {
     if (Game().Main().Busy()) return;

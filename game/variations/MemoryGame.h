@@ -7,7 +7,7 @@
 
 class MemoryGame : public GameScreen {
 public:
-    explicit MemoryGame(Roviz& game);
+    MemoryGame(Roviz& game, const VARIATION& variation);
 
     void ScreenMouse(int x, int y, bool left, bool right) override;
     void ScreenKey(unsigned key) override;

@@ -5,6 +5,7 @@
 #include "common/Registry.h"
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
+#include "places/ScreenPlaces.h"
 #include "sound/Sound.h"
 #include "variations/SelectionScreen.h"
 
@@ -12,11 +13,12 @@
 
 namespace {
 
-const CRect kMessageRect(219, 527, 592, 570);
+const CRect kMessageRect(PLACES::kPanelMessageLine.left, PLACES::kPanelMessageLine.top, PLACES::kPanelMessageLine.right,
+                         PLACES::kPanelMessageLine.bottom);
 const CRect kColumn(0, 0, 130, 600);
 // The groove's top and height; the arrow is centred on it vertically.
-constexpr int kGrooveTop = 329;
-constexpr int kGrooveHeight = 18;
+constexpr int kGrooveTop = PLACES::kVolumeGroove.top;
+constexpr int kGrooveHeight = PLACES::kVolumeGroove.Height();
 // The frames of both switches.
 constexpr unsigned kOnFrame = 0;
 constexpr unsigned kOffFrame = 1;
@@ -31,8 +33,8 @@ const char* const kMusicOff = "MUSIC FOR GAME IS OFF CLICK TO ENABLE MUSIC";
 const char* const kSliderMessage = "DRAG ARROW TO ADJUST VOLUME LEFT TO DECREASE AND RIGHT TO INCREASE";
 
 // The volume groove: the arrow's middle runs from kGrooveLeft to kGrooveLeft + kGrooveWidth.
-constexpr int kGrooveLeft = 308;
-constexpr int kGrooveWidth = 176;
+constexpr int kGrooveLeft = PLACES::kVolumeGroove.left;
+constexpr int kGrooveWidth = PLACES::kVolumeGroove.Width();
 
 // The arrow's left edge may lie from the groove's left minus half the arrow to its right minus half.
 int MinLeft(int width) { return kGrooveLeft - width / 2; }
@@ -79,7 +81,7 @@ CRect OptionsScreen::SliderArea() const {
 
 void OptionsScreen::ScreenInit() {
     panel_.Init("Options\\options.jpg", false);
-    panel_.SetScreenPos(158, 149);
+    panel_.SetScreenPos(PLACES::kIntroPanelAt.x, PLACES::kIntroPanelAt.y);
     panel_.SetZPos(60);
     messageStrip_.Init(panel_);
     messageStrip_.SetScreenPos(panel_.ScreenX(), panel_.ScreenY());
@@ -87,10 +89,10 @@ void OptionsScreen::ScreenInit() {
     messageStrip_.SetZPos(59);
 
     sound_.Init("options\\animSoundOnOff.jpg", false, 1, 2, 2);
-    sound_.SetScreenPos(346, 241);
+    sound_.SetScreenPos(PLACES::kSoundSwitchAt.x, PLACES::kSoundSwitchAt.y);
     sound_.Hide();
     music_.Init("options\\animMusicOnOff.jpg", false, 1, 2, 2);
-    music_.SetScreenPos(346, 281);
+    music_.SetScreenPos(PLACES::kMusicSwitchAt.x, PLACES::kMusicSwitchAt.y);
     music_.Hide();
     arrow_.Init("Options\\volumeSlider.bmp", true, 1, 1, 1);
     arrow_.SetMessage(kSliderMessage);
@@ -100,19 +102,19 @@ void OptionsScreen::ScreenInit() {
 
     struct Piece {
         const char* file;
-        int x, y;
+        PLACES::Point at;
         const char* message;
     };
     static const Piece kPieces[kButtons] = {
-        {"options\\selectLayout_btn.jpg", 294, 418, "CHANGE LAYOUT"},
-        {"options\\selectTileSet_btn.jpg", 295, 369, "CHANGE TILE SET"},
-        {"options\\selectBackground_btn.jpg", 257, 466, "CHANGE BACKGROUND"},
-        {"options\\back_btn.jpg", 152, 418, "QUIT OPTIONS AND RETURN TO INTRO"},
+        {"options\\selectLayout_btn.jpg", PLACES::kLayoutButtonAt, "CHANGE LAYOUT"},
+        {"options\\selectTileSet_btn.jpg", PLACES::kTileSetButtonAt, "CHANGE TILE SET"},
+        {"options\\selectBackground_btn.jpg", PLACES::kBackgroundButtonAt, "CHANGE BACKGROUND"},
+        {"options\\back_btn.jpg", PLACES::kOptionsBackAt, "QUIT OPTIONS AND RETURN TO INTRO"},
     };
     for (int i = 0; i < kButtons; ++i) {
         MessageButton* button = Buttons(i);
         button->Init(kPieces[i].file, false, LuButton::kHover);
-        button->SetScreenPos(kPieces[i].x, kPieces[i].y);
+        button->SetScreenPos(kPieces[i].at.x, kPieces[i].at.y);
         button->SetMessage(kPieces[i].message);
     }
 }
@@ -145,7 +147,7 @@ void OptionsScreen::ScreenEnter() {
     Roviz& game = Game();
     // Coming back from the selection keeps the screen the options were opened from.
     const unsigned leaving = game.CurrentState();
-    if (leaving != kStateSelection) returnState_ = leaving < kStateCount ? leaving : kStateIntro;
+    if (leaving != kStateSelection) returnState_ = game.Screen(leaving) ? leaving : kStateIntro;
     dragging_ = false;
 
     ShowSwitches();

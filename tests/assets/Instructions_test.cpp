@@ -20,6 +20,7 @@
 
 #include "common/Files.h"
 #include "common/Inifile.h"
+#include "places/ScreenPlaces.h"
 
 namespace fs = std::filesystem;
 
@@ -124,13 +125,14 @@ TEST(Instructions, HomePageIsTheManualFromTheDataFolder) {
 TEST(Instructions, LastPageDrawsItsLinkWhereTheGameTakesTheClick) {
     const QImage page(QString::fromStdString(Data() + "/Pictures/instructions/page22.png"));
     ASSERT_FALSE(page.isNull());
-    // The link colour of data/style.ini; the clickable rectangle (279, 266)-(630, 294) of the screen,
-    // on a page drawn at (26, 57).
+    // The link colour of data/style.ini; the clickable rectangle of the screen, on the page's place.
     const std::string style = Slurp(Source() + "/data/style.ini");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(style, m, std::regex("\\nlink = (#[0-9a-fA-F]{6})")));
     const QColor link(QString::fromStdString(m[1].str()));
-    const QRect area = QRect(279, 266, 630 - 279, 294 - 266).translated(-26, -57);
+    const PLACES::Rect onScreen = PLACES::kHomeLink;
+    const QRect area = QRect(onScreen.left, onScreen.top, onScreen.Width(), onScreen.Height())
+                           .translated(-PLACES::kPageAt.x, -PLACES::kPageAt.y);
     // Outside it, look at the band of text around it (the page's picture may show blue tiles).
     int inside = 0, outside = 0;
     for (int y = area.top() - 30; y <= area.bottom() + 30; ++y) {

@@ -1,19 +1,24 @@
-// The pictures of the screens and dialogs against the places the game draws them: every piece lies
-// inside what it belongs to (the screen, the intro panel, a dialog), pieces of one screen do not
-// overlap, and the text areas and controls the game puts on a picture fit it. Positions are the
-// game's; sizes are read from the generated files, so a picture redrawn at another size fails here.
+// The pictures of the screens and dialogs against the places the game draws them (places/ScreenPlaces.h):
+// every piece lies inside what it belongs to (the screen, the intro panel, a dialog), pieces of one
+// screen do not overlap, and the text areas and controls the game puts on a picture fit it. Sizes are
+// read from the generated files, so a picture redrawn at another size, or a place moved so that its
+// picture no longer fits, fails here.
 #include <gtest/gtest.h>
 
 #include <QRect>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ImageFiles.h"
+#include "places/ScreenPlaces.h"
 
 namespace {
+
+using namespace PLACES;
 
 // One frame of a picture of cols x rows frames.
 QSize Frame(const std::string& path, int cols = 1, int rows = 1) {
@@ -23,6 +28,11 @@ QSize Frame(const std::string& path, int cols = 1, int rows = 1) {
     EXPECT_EQ(h.height % rows, 0) << path;
     return QSize(h.width / cols, h.height / rows);
 }
+
+QPoint Q(Point p) { return QPoint(p.x, p.y); }
+// The game's rectangles exclude their right and bottom edges; QRect keeps width and height.
+QRect Q(Rect r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect At(Point p, QSize size) { return QRect(Q(p), size); }
 
 struct Piece {
     const char* name;
@@ -39,60 +49,70 @@ void ExpectLaidOut(const QRect& within, const std::vector<Piece>& pieces) {
     }
 }
 
-const QRect kScreen(0, 0, 800, 600);
+const QRect kDisplay(0, 0, kScreen.width, kScreen.height);
+
+// A picture of `size` centred on the board area, as the statistics and the load dialog are.
+QRect CentredOnBoard(QSize size) {
+    return QRect(QPoint(kBoardAreaCentre.x - size.width() / 2, kBoardAreaCentre.y - size.height() / 2), size);
+}
 
 TEST(ScreenPlaces, IntroPiecesFitThePanelAndEachOther) {
-    const QRect panel(QPoint(158, 149), Frame("intro/intro.jpg"));
-    EXPECT_TRUE(kScreen.contains(panel));
-    // The game's rectangles exclude their right and bottom edges.
-    const QRect strip(207, 282, 608 - 207, 400 - 282);
-    const QRect message(219, 527, 592 - 219, 570 - 527);
+    const QRect panel = At(kIntroPanelAt, Frame("intro/intro.jpg"));
+    EXPECT_TRUE(kDisplay.contains(panel));
     ExpectLaidOut(panel, {
-                             {"strip", strip},
-                             {"previous page", QRect(QPoint(217, 403), Frame("intro/btn_prev.jpg", 1, 3))},
-                             {"caption", QRect(QPoint(330, 403), Frame("intro/big_arrows_text.png"))},
-                             {"next page", QRect(QPoint(480, 403), Frame("intro/btn_next.jpg", 1, 3))},
-                             {"exit", QRect(QPoint(220, 450), Frame("intro/btn_exit.jpg", 1, 3))},
-                             {"options", QRect(QPoint(353, 450), Frame("intro/btn_options.jpg", 1, 3))},
-                             {"help", QRect(QPoint(528, 450), Frame("intro/btn_help.jpg", 1, 3))},
-                             {"message line", message},
+                             {"strip", Q(kIntroStrip)},
+                             {"previous page", At(kIntroPreviousAt, Frame("intro/btn_prev.jpg", 1, 3))},
+                             {"caption", At(kIntroCaptionAt, Frame("intro/big_arrows_text.png"))},
+                             {"next page", At(kIntroNextAt, Frame("intro/btn_next.jpg", 1, 3))},
+                             {"exit", At(kIntroExitAt, Frame("intro/btn_exit.jpg", 1, 3))},
+                             {"options", At(kIntroOptionsAt, Frame("intro/btn_options.jpg", 1, 3))},
+                             {"help", At(kIntroHelpAt, Frame("intro/btn_help.jpg", 1, 3))},
+                             {"message line", Q(kPanelMessageLine)},
                          });
-    // The game pictures stand 101 pixels apart at y = 282: a picture that is narrower leaves gaps, a
-    // wider or taller one is cut by the strip.
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(Frame("intro/animgame" + std::to_string(n) + ".png", 5, 1), QSize(101, strip.height())) << n;
+    // The game pictures stand one pitch apart along the strip: a picture that is narrower leaves gaps,
+    // a wider or taller one is cut by the strip.
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(Frame("intro/animgame" + std::to_string(n) + ".png", 5, 1), QSize(kIntroChoicePitch, kIntroStrip.Height())) << n;
+    }
+    // A page turn brings the next four pictures to where the first four stood, and four fill the strip.
+    EXPECT_EQ(kIntroPageWidth, 4 * kIntroChoicePitch);
+    EXPECT_LE(kIntroChoiceX, kIntroStrip.left);
+    EXPECT_GE(kIntroChoiceX + kIntroPageWidth, kIntroStrip.right);
     // The banner sits over the panel's corner and on the screen.
-    EXPECT_TRUE(kScreen.contains(QRect(QPoint(150, 120), Frame("intro/12_games.png"))));
+    const QRect banner = At(kIntroBannerAt, Frame("intro/12_games.png"));
+    EXPECT_TRUE(kDisplay.contains(banner));
+    EXPECT_TRUE(banner.intersects(panel));
 }
 
 TEST(ScreenPlaces, OptionsPiecesFitThePanelAndEachOther) {
-    const QRect panel(QPoint(158, 149), Frame("options/options.jpg"));
-    EXPECT_EQ(panel, QRect(QPoint(158, 149), Frame("intro/intro.jpg"))) << "the options share the intro's message line";
+    const QRect panel = At(kIntroPanelAt, Frame("options/options.jpg"));
+    EXPECT_EQ(panel, At(kIntroPanelAt, Frame("intro/intro.jpg"))) << "the options share the intro's message line";
     const QSize arrow = Frame("options/volumeSlider.bmp");
-    // The arrow runs from volume 0 to 100 over the slider area, centred on the 18-pixel track.
-    const int top = 329 - (arrow.height() - 18) / 2;
-    const QRect slider(QPoint(308 - arrow.width() / 2, top), QPoint(484 + arrow.width() / 2 - 1, top + arrow.height() - 1));
+    // The arrow runs from volume 0 to 100 over the slider area, centred on the groove's height.
+    const int top = kVolumeGroove.top - (arrow.height() - kVolumeGroove.Height()) / 2;
+    const QRect slider(QPoint(kVolumeGroove.left - arrow.width() / 2, top),
+                       QPoint(kVolumeGroove.right + arrow.width() / 2 - 1, top + arrow.height() - 1));
     ExpectLaidOut(panel, {
-                             {"sound switch", QRect(QPoint(346, 241), Frame("options/animSoundOnOff.jpg", 1, 2))},
-                             {"music switch", QRect(QPoint(346, 281), Frame("options/animMusicOnOff.jpg", 1, 2))},
+                             {"sound switch", At(kSoundSwitchAt, Frame("options/animSoundOnOff.jpg", 1, 2))},
+                             {"music switch", At(kMusicSwitchAt, Frame("options/animMusicOnOff.jpg", 1, 2))},
                              {"slider", slider},
-                             {"tile set", QRect(QPoint(295, 369), Frame("options/selectTileSet_btn.jpg", 1, 3))},
-                             {"layout", QRect(QPoint(294, 418), Frame("options/selectLayout_btn.jpg", 1, 3))},
-                             {"background", QRect(QPoint(257, 466), Frame("options/selectBackground_btn.jpg", 1, 3))},
-                             {"message line", QRect(219, 527, 592 - 219, 570 - 527)},
+                             {"tile set", At(kTileSetButtonAt, Frame("options/selectTileSet_btn.jpg", 1, 3))},
+                             {"layout", At(kLayoutButtonAt, Frame("options/selectLayout_btn.jpg", 1, 3))},
+                             {"background", At(kBackgroundButtonAt, Frame("options/selectBackground_btn.jpg", 1, 3))},
+                             {"message line", Q(kPanelMessageLine)},
                          });
-    EXPECT_GE(arrow.height(), 18);
+    EXPECT_GE(arrow.height(), kVolumeGroove.Height());
     // The back button stands left of the layout button, partly off the panel but on the screen.
-    const QRect back(QPoint(152, 418), Frame("options/back_btn.jpg", 1, 3));
-    EXPECT_TRUE(kScreen.contains(back));
-    EXPECT_LT(back.right(), 294);
+    const QRect back = At(kOptionsBackAt, Frame("options/back_btn.jpg", 1, 3));
+    EXPECT_TRUE(kDisplay.contains(back));
+    EXPECT_LT(back.right(), kLayoutButtonAt.x);
 }
 
 TEST(ScreenPlaces, StatisticsHoldTheirTextAndEntry) {
     const QSize stats = Frame("stats/stats.bmp");
     const QSize ok = Frame("stats/ok_btn.bmp", 1, 3);
-    // Centred over the background (x 130..800).
-    const QRect picture(QPoint(465 - stats.width() / 2, 300 - stats.height() / 2), stats);
-    EXPECT_TRUE(kScreen.contains(picture));
+    const QRect picture = CentredOnBoard(stats);
+    EXPECT_TRUE(kDisplay.contains(picture));
     const QRect text(picture.left() + 30, picture.top() + 60, stats.width() - 60, 120);
     const QRect list(text.left(), text.bottom() + 1, text.width(), 170);
     const QRect ret(picture.left() + (stats.width() - ok.width()) / 2, picture.bottom() + 1 - 10 - ok.height(), ok.width(), ok.height());
@@ -102,8 +122,7 @@ TEST(ScreenPlaces, StatisticsHoldTheirTextAndEntry) {
     EXPECT_GE(text.width(), 250 + 19 * 10);
     EXPECT_GE(list.width(), 5 + 350 + 8 * 10);
 
-    const QSize enter = Frame("stats/entername.bmp");
-    const QRect entry(QPoint(465 - enter.width() / 2, 300 - enter.height() / 2), enter);
+    const QRect entry = CentredOnBoard(Frame("stats/entername.bmp"));
     EXPECT_TRUE(picture.contains(entry));
     const QRect field(entry.topLeft() + QPoint(30, 54), QSize(296, 25));
     const QRect okEntry(entry.right() + 1 - 20 - ok.width(), entry.bottom() + 1 - 10 - ok.height(), ok.width(), ok.height());
@@ -120,85 +139,91 @@ TEST(ScreenPlaces, LoadDialogHoldsItsListAndButtons) {
                            {"load", QRect(QPoint(275, 275), load)},
                            {"cancel", QRect(QPoint(275 + load.width() + 5, 275), cancel)}});
     EXPECT_EQ(Frame("loadgame/listbox_highlight.bmp"), QSize(330, 210 / 10)) << "one of the list's ten lines";
-    // Centred on the board area, the dialog stays on the screen.
-    EXPECT_TRUE(kScreen.contains(QRect(QPoint(465 - size.width() / 2, 300 - size.height() / 2), size)));
+    EXPECT_TRUE(kDisplay.contains(CentredOnBoard(size)));
 }
 
 TEST(ScreenPlaces, TimeDialogHoldsItsPieces) {
-    const QRect dialog(QPoint(295, 120), Frame("time/dialog.bmp"));
-    EXPECT_TRUE(kScreen.contains(dialog));
+    const QRect dialog = At(kTimeDialogAt, Frame("time/dialog.bmp"));
+    EXPECT_TRUE(kDisplay.contains(dialog));
     ExpectLaidOut(dialog, {
-                              {"easy", QRect(QPoint(335, 185), Frame("time/easy_btn.bmp", 1, 2))},
-                              {"medium", QRect(QPoint(335, 235), Frame("time/medium_btn.bmp", 1, 2))},
-                              {"hard", QRect(QPoint(335, 285), Frame("time/hard_btn.bmp", 1, 2))},
-                              {"play", QRect(QPoint(470, 285), Frame("time/play_btn.bmp", 1, 3))},
-                              {"big clock", QRect(QPoint(475, 205), Frame("time/bigtime.bmp", 3, 1))},
-                              {"check box", QRect(QPoint(554, 384), Frame("time/anim_checkbox.bmp", 2, 1))},
+                              {"easy", At(kEasyAt, Frame("time/easy_btn.bmp", 1, 2))},
+                              {"medium", At(kMediumAt, Frame("time/medium_btn.bmp", 1, 2))},
+                              {"hard", At(kHardAt, Frame("time/hard_btn.bmp", 1, 2))},
+                              {"play", At(kTimePlayAt, Frame("time/play_btn.bmp", 1, 3))},
+                              {"big clock", At(kBigClockAt, Frame("time/bigtime.bmp", 3, 1))},
+                              {"check box", At(kCheckBoxAt, Frame("time/anim_checkbox.bmp", 2, 1))},
                           });
-    EXPECT_TRUE(kScreen.contains(QRect(QPoint(270, 118), Frame("time/endgametimeout.bmp"))));
+    EXPECT_TRUE(kDisplay.contains(At(kTimeOutAt, Frame("time/endgametimeout.bmp"))));
 }
 
 TEST(ScreenPlaces, PuzzleScreensHoldTheirPieces) {
     const QSize choice = Frame("puzzle/animChoice.bmp", 4, 1);
-    // A choice fits its cell of the 10 x 5 grid, and the marker at (-9, -8) surrounds it.
-    EXPECT_LE(choice.width(), 54);
-    EXPECT_LE(choice.height(), 71);
-    const QRect marker(QPoint(-9, -8), Frame("puzzle/selected.bmp", 3, 1));
+    // A choice fits its cell of the grid, and the marker surrounds it.
+    EXPECT_LE(choice.width(), kPuzzleChoiceStep.x);
+    EXPECT_LE(choice.height(), kPuzzleChoiceStep.y);
+    const QRect marker = At(kPuzzleMarkerOffset, Frame("puzzle/selected.bmp", 3, 1));
     EXPECT_TRUE(marker.contains(QRect(QPoint(0, 0), choice).adjusted(-2, -2, 2, 2)));
-    const QRect last(129 + 54 * 9, 145 + 71 * 4, choice.width(), choice.height());
-    EXPECT_TRUE(kScreen.contains(last));
-    const QRect layout(QPoint(9, 300), Frame("selection/layout1.png"));
-    const QRect border(QPoint(4, 295), Frame("puzzle/layout_border.bmp", 2, 1));
-    EXPECT_EQ(border.size(), layout.size() + QSize(10, 10));
-    ExpectLaidOut(QRect(0, 0, 130, 600), {{"layout border", border},
-                                          {"play", QRect(QPoint(9, 464), Frame("puzzle/play.bmp", 1, 3))},
-                                          {"exit", QRect(QPoint(9, 512), Frame("puzzle/Exit.bmp", 1, 3))}});
-    EXPECT_EQ(QRect(QPoint(88, 1), Frame("puzzle/puzzle.jpg")), QRect(QPoint(88, 1), QPoint(799, 599)));
+    const QRect panel = At(kPuzzlePanelAt, Frame("puzzle/puzzle.jpg"));
+    EXPECT_EQ(panel, QRect(Q(kPuzzlePanelAt), kDisplay.bottomRight())) << "the panel reaches the screen's corner";
+    const Point lastCell{kPuzzleChoiceStep.x * (kPuzzleColumns - 1), kPuzzleChoiceStep.y * (kPuzzleRows - 1)};
+    EXPECT_TRUE(panel.contains(At(kPuzzleChoiceAt, choice)));
+    EXPECT_TRUE(panel.contains(At(kPuzzleChoiceAt + lastCell, choice)));
+    EXPECT_TRUE(panel.contains(At(kPuzzleChoiceAt + kPuzzleMarkerOffset, marker.size())));
 
-    // End pictures: their buttons centred on the picture and moved 100 to each side and 40 down.
+    // In the button column: the layout in its frame, and the buttons below it.
+    const QSize layout = Frame("selection/layout1.png");
+    const QRect border = At(kPuzzleLayoutAt - Point{kPuzzleLayoutBorder, kPuzzleLayoutBorder}, Frame("puzzle/layout_border.bmp", 2, 1));
+    EXPECT_EQ(border.size(), layout + QSize(2 * kPuzzleLayoutBorder, 2 * kPuzzleLayoutBorder));
+    ExpectLaidOut(QRect(0, 0, kBoardArea.left, kScreen.height), {{"layout border", border},
+                                                                  {"play", At(kPuzzlePlayAt, Frame("puzzle/play.bmp", 1, 3))},
+                                                                  {"exit", At(kPuzzleExitAt, Frame("puzzle/Exit.bmp", 1, 3))}});
+
+    // End pictures: their buttons centred on the picture and moved to each side and down.
     for (const auto& [picture, left, right] : {std::tuple{"puzzle/endgamewin.bmp", "puzzle/exit_dlg.bmp", "puzzle/nextlevel.bmp"},
                                                {"puzzle/endgamelose.bmp", "puzzle/retry.bmp", "puzzle/skip.bmp"}}) {
         SCOPED_TRACE(picture);
         const QSize size = Frame(picture);
         const QPoint centre(size.width() / 2, size.height() / 2);
+        const QPoint shift = Q(kPuzzleEndButtonShift);
         const QSize l = Frame(left, 1, 3), r = Frame(right, 1, 3);
-        ExpectLaidOut(QRect(QPoint(0, 0), size), {{left, QRect(centre - QPoint(l.width() / 2, l.height() / 2) + QPoint(-100, 40), l)},
-                                                  {right, QRect(centre - QPoint(r.width() / 2, r.height() / 2) + QPoint(100, 40), r)}});
-        EXPECT_TRUE(kScreen.contains(QRect(QPoint(465 - size.width() / 2, 118), size)));
+        ExpectLaidOut(QRect(QPoint(0, 0), size),
+                      {{left, QRect(centre - QPoint(l.width() / 2, l.height() / 2) + QPoint(-shift.x(), shift.y()), l)},
+                       {right, QRect(centre - QPoint(r.width() / 2, r.height() / 2) + shift, r)}});
+        EXPECT_TRUE(kDisplay.contains(QRect(QPoint(kBoardAreaCentre.x - size.width() / 2, kPuzzleEndTop), size)));
     }
 }
 
 TEST(ScreenPlaces, InstructionPagesLeaveRoomForTheButtons) {
     const QSize page = Frame("instructions/page1.png");
-    const QSize next = Frame("instructions/next.png", 1, 3);
     const QSize prev = Frame("instructions/prev.png", 1, 3);
-    ExpectLaidOut(kScreen, {{"page", QRect(QPoint(26, 57), page)},
-                            {"menu", QRect(QPoint(55, 13), Frame("instructions/menu.png", 1, 3))},
-                            {"next", QRect(QPoint(662, 553), next)},
-                            {"previous", QRect(QPoint(662 - 10 - prev.width(), 553), prev)}});
+    ExpectLaidOut(kDisplay, {{"page", At(kPageAt, page)},
+                             {"menu", At(kMenuAt, Frame("instructions/menu.png", 1, 3))},
+                             {"next", At(kNextPageAt, Frame("instructions/next.png", 1, 3))},
+                             {"previous", QRect(QPoint(kNextPageAt.x - kPreviousPageGap - prev.width(), kNextPageAt.y), prev)}});
     for (int n = 2; n <= 22; ++n) EXPECT_EQ(Frame("instructions/page" + std::to_string(n) + ".png"), page) << n;
-    EXPECT_TRUE(QRect(QPoint(26, 57), page).contains(QRect(279, 266, 630 - 279, 294 - 266))) << "the home-page link";
-    EXPECT_EQ(Frame("instructions/blankpage.png"), kScreen.size());
+    EXPECT_TRUE(At(kPageAt, page).contains(Q(kHomeLink))) << "the home-page link";
+    EXPECT_EQ(Frame("instructions/blankpage.png"), kDisplay.size());
 }
 
 TEST(ScreenPlaces, VariationButtonsFitTheColumn) {
-    // The tool buttons at x = 4 end before their counters at x = 104.
+    // The column picture's gilt rail starts at x = 124: buttons end before it.
+    constexpr int kRail = 124;
     for (const char* tool : {"buttons/hint_btn.bmp", "buttons/shuffle_btn.bmp", "buttons/flip_btn.bmp", "buttons/easypick_btn.bmp",
                              "buttons/clone_btn.bmp", "buttons/swap_btn.bmp"}) {
-        EXPECT_LE(4 + Frame(tool, 1, 4).width(), 104) << tool;
+        EXPECT_LE(kToolButtonX + Frame(tool, 1, 4).width(), kToolCounterX) << tool << " runs into its counter";
     }
-    // Spare and zap buttons at (9, 66) stay clear of the holder and the indicators below them.
-    for (const char* button : {"buttons/spare.bmp", "buttons/zap.bmp"}) {
-        const QRect b(QPoint(9, 66), Frame(button, 1, 3));
-        EXPECT_LT(b.bottom(), 145) << button;
-        EXPECT_LE(b.right(), 124) << button;
-    }
-    // The lock at the holder + (16, -6) lies over the holder's tile.
-    const QRect holder(QPoint(35, 151), QSize(48, 60));
-    const QRect lock(QPoint(35 + 16, 151 - 6), Frame("sparelock.bmp", 6, 2));
+    // The spare holder shows a tile; the lock lies over its corner.
+    const QRect holder = At(kHolderAt, Frame("tiles/0.png", 9, 5));
+    const QRect lock = At(kHolderAt + kLockOffset, Frame("sparelock.bmp", 6, 2));
     EXPECT_TRUE(lock.intersects(holder));
     EXPECT_LE(lock.right(), holder.right());
-    EXPECT_LE(QRect(QPoint(9, 42), Frame("buttons/colflip.bmp", 1, 4)).right(), 124);
+    // The spare and zap buttons stay clear of the holder and its lock below them.
+    for (const char* button : {"buttons/spare.bmp", "buttons/zap.bmp"}) {
+        const QRect b = At(kSpareButtonAt, Frame(button, 1, 3));
+        EXPECT_LT(b.bottom(), std::min(lock.top(), holder.top())) << button;
+        EXPECT_LT(b.right(), kRail) << button;
+    }
+    EXPECT_LT(At(kColumnFlipAt, Frame("buttons/colflip.bmp", 1, 4)).right(), kRail);
 }
 
 }  // namespace

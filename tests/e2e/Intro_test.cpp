@@ -17,10 +17,11 @@ protected:
 TEST_F(Intro, AStoredPageBeyondTheLastOpensOnTheLast) {
     LuReg().PutDword("CurrIntroPage", 5);
     Start();
-    EXPECT_EQ(Screen().Page(), 2);
+    const int last = IntroScreen::Pages() - 1;
+    EXPECT_EQ(Screen().Page(), last);
     // The last page has no next arrow; its pictures stand in the strip.
     EXPECT_TRUE(Screen().NextButton().OffScreen());
-    EXPECT_EQ(Screen().Picture(8).ScreenX(), 205);
+    EXPECT_EQ(Screen().Picture(IntroScreen::kPerPage * last).ScreenX(), 205);
 }
 
 TEST_F(Intro, PressingNextTwiceWhileTheStripMovesTurnsOnePage) {

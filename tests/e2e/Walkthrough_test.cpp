@@ -8,6 +8,7 @@
 #include "GameSession.h"
 #include "common/Files.h"
 #include "kernel/ButtonList.h"
+#include "variations/GameScreen.h"
 #include "variations/InstructionsScreen.h"
 #include "variations/IntroScreen.h"
 #include "variations/LoadGameScreen.h"
@@ -205,6 +206,17 @@ protected:
             ASSERT_NO_FATAL_FAILURE(PressChecked(main.Button(id), where));
             ASSERT_NO_FATAL_FAILURE(ExpectState(state, where));
         }
+        // The game's own buttons: each pressed, then cancelled with a right click on the board.
+        auto* game = dynamic_cast<GameScreen*>(Game().Screen(state));
+        ASSERT_NE(game, nullptr) << where;
+        for (LuButton* own : game->OwnButtons()) {
+            ASSERT_TRUE(own->IsButtonRegistered()) << where << ": " << own->GetName();
+            if (!own->IsEnabled()) continue;
+            ASSERT_NO_FATAL_FAILURE(PressChecked(*own, where));
+            RightClick(465, 580);
+            ASSERT_NO_FATAL_FAILURE(Checked(where + ", " + own->GetName() + " cancelled"));
+            ASSERT_NO_FATAL_FAILURE(ExpectState(state, where));
+        }
         if (main.IsRegistered(MainScreen::kOptions)) {
             ASSERT_NO_FATAL_FAILURE(PressChecked(main.Button(MainScreen::kOptions), where));
             ASSERT_NO_FATAL_FAILURE(WalkOptions(state, where));
@@ -250,7 +262,7 @@ TEST_F(Walkthrough, EveryScreenAndButtonWithoutAMissingPictureOrAnError) {
     }
     ASSERT_NO_FATAL_FAILURE(Checked("start-up"));
     ASSERT_NO_FATAL_FAILURE(WalkIntro());
-    for (int choice = 0; choice < IntroScreen::kGames; ++choice) {
+    for (int choice = 0; choice < IntroScreen::Games(); ++choice) {
         const std::string where = "intro choice " + std::to_string(choice);
         ASSERT_NO_FATAL_FAILURE(ChooseGame(choice));
         ASSERT_NO_FATAL_FAILURE(Checked(where));

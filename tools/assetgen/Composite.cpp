@@ -121,23 +121,23 @@ void Column(QPainter& p, const Assets& a, const Game& g, const MonoText& font) {
         const char* files[] = {"hint_btn.bmp", "shuffle_btn.bmp", "flip_btn.bmp", "easypick_btn.bmp", "clone_btn.bmp", "swap_btn.bmp"};
         const int counts[] = {2, 1, 2, 0, 2, 2};
         for (int i = 0; i < 6; ++i) {
-            Button(p, a, QString("buttons/") + files[i], {4, 18 + 46 * i}, 4, counts[i] ? (i == 4 ? 2 : 0) : 3);
-            font.Shadowed(p, 104, 30 + 46 * i, QString::number(counts[i]));
+            Button(p, a, QString("buttons/") + files[i], {places::kToolButtonX, 18 + 46 * i}, 4, counts[i] ? (i == 4 ? 2 : 0) : 3);
+            font.Shadowed(p, places::kToolCounterX, 30 + 46 * i, QString::number(counts[i]));
         }
     } else if (c == "spares") {
         common(false);
-        Button(p, a, "buttons/spare.bmp", {9, 66}, 3, 2);
+        Button(p, a, "buttons/spare.bmp", places::kSpareButtonAt, 3, 2);
         const QImage tiles = boardart::Unkey(a.tileSets[g.tileSet], a.style.Key());
         p.drawImage(places::kHolderAt, Frame(tiles, 9, 5, 31));
         const QImage lock = boardart::WithMask(a.output.Picture("Pictures/sparelock.bmp"), a.output.Picture("Pictures/sparelock_mask.bmp"));
         p.drawImage(places::kHolderAt + places::kLockOffset, Frame(lock, 6, 2, 3));
     } else if (c == "zapper") {
         common(false);
-        Button(p, a, "buttons/zap.bmp", {9, 66}, 3, 0);
+        Button(p, a, "buttons/zap.bmp", places::kSpareButtonAt, 3, 0);
         for (int i = 0; i < 10; ++i) p.drawImage(i % 2 ? 61 : 35, (i / 2) * 24 + 165, Frame(gems, 2, 1, i < 3 ? 1 : 0));
     } else if (c == "flipper") {
         common(true);
-        Button(p, a, "buttons/colflip.bmp", {9, 42}, 4, 0);
+        Button(p, a, "buttons/colflip.bmp", places::kColumnFlipAt, 4, 0);
     } else if (c == "time") {
         common(false);
         Button(p, a, "buttons/shuffle_btn.bmp", {9, 66}, 4, 0);
@@ -195,7 +195,7 @@ QImage IntroScreen(const Assets& a, int page, int hover, const QString& message,
     p.setClipRect(places::kStrip);
     for (int i = 0; i < 12; ++i) {
         const QImage pic = out.Picture(QString("Pictures/intro/animgame%1.png").arg(i + 1));
-        p.drawImage(places::kChoiceX0 + places::kChoicePitch * i - 404 * page, places::kChoiceY, Frame(pic, 5, 1, i == hover ? 4 : 0));
+        p.drawImage(places::kChoiceX0 + places::kChoicePitch * i - places::kPageWidth * page, places::kChoiceY, Frame(pic, 5, 1, i == hover ? 4 : 0));
     }
     p.restore();
     if (page > 0) p.drawImage(places::kPrevAt, Frame(out.Picture("Pictures/intro/btn_prev.jpg"), 1, 3, 0));
@@ -220,7 +220,7 @@ QImage OptionsScreen(const Assets& a, bool sound, bool music, int volume, const 
     const QImage arrow = Unkeyed(a, "Pictures/options/volumeSlider.bmp");
     const int w = arrow.width(), h = arrow.height();
     const int x = static_cast<int>(places::kSliderLeft - w / 2 + volume * 0.01 * (places::kSliderRight - places::kSliderLeft));
-    p.drawImage(x, places::kSliderTrackY - (h - 18) / 2, arrow);
+    p.drawImage(x, places::kSliderTrackY - (h - places::kSliderTrackHeight) / 2, arrow);
     p.drawImage(places::kTileSetAt, Frame(out.Picture("Pictures/options/selectTileSet_btn.jpg"), 1, 3, 0));
     p.drawImage(places::kLayoutAt, Frame(out.Picture("Pictures/options/selectLayout_btn.jpg"), 1, 3, 2));
     p.drawImage(places::kBackgroundAt, Frame(out.Picture("Pictures/options/selectBackground_btn.jpg"), 1, 3, 0));
@@ -265,7 +265,7 @@ QImage StatsScreen(const Assets& a, bool nameEntry) {
     QImage screen = GameScreen(a, Game{.layout = 0, .tileSet = 2, .background = 5, .seed = 11, .removed = 30, .column = "classic"});
     QPainter p(&screen);
     const QImage stats = Unkeyed(a, "Pictures/stats/stats.bmp");
-    const QPoint at(465 - stats.width() / 2, 300 - stats.height() / 2);
+    const QPoint at = places::kBoardAreaCentre - QPoint(stats.width() / 2, stats.height() / 2);
     p.drawImage(at, stats);
     const MonoText font(out.Picture("Pictures/font/mono.bmp"));
     QList<int> stops;
@@ -288,7 +288,7 @@ QImage StatsScreen(const Assets& a, bool nameEntry) {
     p.drawImage(at.x() + (stats.width() - okUp.width()) / 2, at.y() + stats.height() - okUp.height() - 10, okUp);
     if (nameEntry) {
         const QImage enter = Unkeyed(a, "Pictures/stats/entername.bmp");
-        const QPoint e(465 - enter.width() / 2, 300 - enter.height() / 2);
+        const QPoint e = places::kBoardAreaCentre - QPoint(enter.width() / 2, enter.height() / 2);
         p.drawImage(e, enter);
         p.fillRect(QRect(e + QPoint(30, 54), QSize(296, 25)), Qt::black);
         font.Print(p, e.x() + 33, e.y() + 58, "LIN", green);
@@ -303,7 +303,7 @@ QImage LoadGameScreen(const Assets& a) {
     QImage screen = GameScreen(a, Game{.layout = 3, .tileSet = 7, .background = 9, .seed = 12, .removed = 30, .column = "classic"});
     QPainter p(&screen);
     const QImage dialog = out.Picture("Pictures/loadgame/dialog.png");
-    const QPoint at(465 - dialog.width() / 2, 300 - dialog.height() / 2);
+    const QPoint at = places::kBoardAreaCentre - QPoint(dialog.width() / 2, dialog.height() / 2);
     p.drawImage(at, dialog);
     const QRect list(at.x() + (dialog.width() - 330) / 2, at.y() + (dialog.height() - 210) / 2 - 5, 330, 210);
     p.fillRect(list, Qt::black);
@@ -341,7 +341,7 @@ QImage TimeOutScreen(const Assets& a) {
     QImage screen = GameScreen(a, Game{.layout = 5, .tileSet = 4, .background = 2, .seed = 13, .removed = 20, .column = "time",
                                        .third = "PAIRS MATCHED 20"});
     QPainter p(&screen);
-    p.drawImage(270, 118, Unkeyed(a, "Pictures/time/endgametimeout.bmp"));
+    p.drawImage(places::kTimeOutAt, Unkeyed(a, "Pictures/time/endgametimeout.bmp"));
     return screen;
 }
 
@@ -361,7 +361,7 @@ QImage PuzzleSelectScreen(const Assets& a, int layout, int selected, const std::
                 places::kChoiceTop + places::kChoiceDY * (selected / 10) + places::kMarkerOffset.y(),
                 Frame(Unkeyed(a, "Pictures/puzzle/selected.bmp"), 3, 1, 2));
     p.drawImage(places::kPuzzleLayoutAt, out.Picture(QString("Pictures/selection/layout%1.png").arg(layout + 1)));
-    p.drawImage(places::kPuzzleLayoutAt - QPoint(5, 5), Frame(Unkeyed(a, "Pictures/puzzle/layout_border.bmp"), 2, 1, 0));
+    p.drawImage(places::kPuzzleLayoutAt - places::kLayoutBorderOffset, Frame(Unkeyed(a, "Pictures/puzzle/layout_border.bmp"), 2, 1, 0));
     p.drawImage(places::kPuzzlePlayAt, Frame(Unkeyed(a, "Pictures/puzzle/play.bmp"), 1, 3, 2));
     p.drawImage(places::kPuzzleExitAt, Frame(Unkeyed(a, "Pictures/puzzle/Exit.bmp"), 1, 3, 0));
     return screen;
@@ -372,13 +372,13 @@ QImage PuzzleEndScreen(const Assets& a, bool won) {
                                        .column = "puzzle"});
     QPainter p(&screen);
     const QImage pic = Unkeyed(a, won ? "Pictures/puzzle/endgamewin.bmp" : "Pictures/puzzle/endgamelose.bmp");
-    const QPoint at(465 - pic.width() / 2, 118);
+    const QPoint at(places::kBoardAreaCentre.x() - pic.width() / 2, places::kPuzzleEndTop);
     p.drawImage(at, pic);
     const QImage left = Frame(Unkeyed(a, won ? "Pictures/puzzle/exit_dlg.bmp" : "Pictures/puzzle/retry.bmp"), 1, 3, 0);
     const QImage right = Frame(Unkeyed(a, won ? "Pictures/puzzle/nextlevel.bmp" : "Pictures/puzzle/skip.bmp"), 1, 3, 2);
     const QPoint c = at + QPoint(pic.width() / 2, pic.height() / 2);
-    p.drawImage(c - QPoint(left.width() / 2, left.height() / 2) + QPoint(-100, 40), left);
-    p.drawImage(c - QPoint(right.width() / 2, right.height() / 2) + QPoint(100, 40), right);
+    p.drawImage(c - QPoint(left.width() / 2, left.height() / 2) + QPoint(-places::kPuzzleEndButtonShift.x(), places::kPuzzleEndButtonShift.y()), left);
+    p.drawImage(c - QPoint(right.width() / 2, right.height() / 2) + places::kPuzzleEndButtonShift, right);
     return screen;
 }
 
@@ -390,7 +390,7 @@ QImage InstructionsScreen(const Assets& a, int page, bool first, bool last) {
     const QImage next = out.Picture("Pictures/instructions/next.png");
     const QImage prev = out.Picture("Pictures/instructions/prev.png");
     if (!last) p.drawImage(places::kNextPageAt, Frame(next, 1, 3, 0));
-    if (!first) p.drawImage(places::kNextPageAt - QPoint(10 + prev.width(), 0), Frame(prev, 1, 3, 0));
+    if (!first) p.drawImage(places::kNextPageAt - QPoint(places::kPreviousPageGap + prev.width(), 0), Frame(prev, 1, 3, 0));
     p.drawImage(places::kMenuAt, Frame(out.Picture("Pictures/instructions/menu.png"), 1, 3, 0));
     return screen;
 }

@@ -305,7 +305,7 @@ void GenerateInstructions(Assets& a) {
     const QImage& shown = out.Picture("Pictures/instructions/blankpage.png");
     const QSize b = places::kPageButtonSize;
     const QList<buttonart::Look> looks = buttonart::Hover();
-    const QPoint prevAt = places::kNextPageAt - QPoint(10 + b.width(), 0);
+    const QPoint prevAt = places::kNextPageAt - QPoint(places::kPreviousPageGap + b.width(), 0);
     out.Png("Pictures/instructions/next.png", panel::ButtonOver(st, shown, places::kNextPageAt, b.width(), b.height(), looks,
                                                                 [&](QPainter& p, const QRectF& r, const QColor& ink) {
                                                                     PageArrow(true)(p, r, ink);

@@ -13,10 +13,10 @@ namespace {
 
 QPoint Local(QPoint screen) { return screen - places::kIntroAt; }
 
-// Where the volume arrow's tip points: the groove from x 308 to 484, 18 pixels high from y 329.
+// Where the volume arrow's tip points: the game's volume groove, in panel pixels.
 QRectF Groove() {
     return QRectF(places::kSliderLeft - places::kIntroAt.x(), places::kSliderTrackY - places::kIntroAt.y(),
-                  places::kSliderRight - places::kSliderLeft, 18);
+                  places::kSliderRight - places::kSliderLeft, places::kSliderTrackHeight);
 }
 
 void Speaker(QPainter& p, QPointF c, const QColor& ink, int waves) {

@@ -40,13 +40,7 @@ void BoardPlay::ClickTile(int px, int py) {
         // taken it off the board, and then it cannot be one half of a pair.
         const bool selectionPlayable = !board_.Tile(s).removed && board_.IsFree(s);
         if (selectionPlayable && TilesMatch(board_.Tile(s).face, tile.face)) {
-            board_.DeselectAll();
-            StartRemoval(t, s);
-            board_.Tile(s).removed = true;
-            board_.Tile(t).removed = true;
-            RedrawTileAreas(t, s);
-            if (Hook hook = gameOverHook_) hook();
-            RefreshStatusTwice();
+            RemovePair(t, s);
             return;
         }
     }
@@ -62,8 +56,8 @@ bool BoardPlay::CheckGameOver(bool rescue, bool record) {
     const RovizBoard::FreeCounts free = board_.CountFree();
     const int left = board_.RemainingTiles();
     const bool single = free.freeTiles == 1;
-    const bool keep = (rescue && single && left == 2) ||
-                      (board_.GameType() == static_cast<int32_t>(GameType::Spares) && rescue);
+    const GAME_TYPE_TRAITS* traits = GameTypeTraits(board_.GameType());
+    const bool keep = (rescue && single && left == 2) || (traits && traits->loneTileRescued && rescue);
     const bool over = cleared || (!rescue && free.pairs == 0) || (single && !keep);
 
     if (!over) {
@@ -281,6 +275,16 @@ void BoardPlay::RedrawAreas(const int* tiles, int count) {
 }
 
 void BoardPlay::RedrawTileArea(int a) { RedrawAreas(&a, 1); }
+
+void BoardPlay::RemovePair(int a, int b) {
+    board_.DeselectAll();
+    StartRemoval(a, b);
+    board_.Tile(a).removed = true;
+    board_.Tile(b).removed = true;
+    RedrawTileAreas(a, b);
+    if (Hook hook = gameOverHook_) hook();
+    RefreshStatusTwice();
+}
 
 void BoardPlay::RedrawTileAreas(int a, int b) {
     const int tiles[2] = {a, b};

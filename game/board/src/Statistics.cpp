@@ -14,8 +14,12 @@ namespace BOARD {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\n\r";
-constexpr int32_t kTimeChallenge = static_cast<int32_t>(GameType::TimeChallenge);
-constexpr int32_t kPuzzleGame = static_cast<int32_t>(GameType::PuzzleGame);
+
+// How the type's statistics are kept; a value no game type has keeps them by layout.
+StatisticsSection SectionOf(int32_t type) {
+    const GAME_TYPE_TRAITS* traits = GameTypeTraits(type);
+    return traits ? traits->section : StatisticsSection::ByLayout;
+}
 
 const char* const kMessageLoadFailed = "Error loading statistics from disk";
 const char* const kMessageSaveFailed = "Error saving statistics to disk";
@@ -117,15 +121,18 @@ LuString WinPercentage(uint32_t wins, uint32_t losses) {
 }  // namespace
 
 LuString KindSectionName(const GAME_KIND& kind) {
-    if (kind.type == kTimeChallenge) {
+    if (SectionOf(kind.type) == StatisticsSection::ByDifficulty) {
         const char* level = kind.difficulty == 0 ? "EASY" : kind.difficulty == 1 ? "MEDIUM" : "HARD";
         return LuString::format("%s - %s", level, kind.title.c_str());
     }
-    if (kind.type == kPuzzleGame) return LuString::format("PUZZLE%d - %s", kind.puzzle, kind.title.c_str());
+    if (SectionOf(kind.type) == StatisticsSection::ByPuzzle) return LuString::format("PUZZLE%d - %s", kind.puzzle, kind.title.c_str());
     return kind.title;
 }
 
-bool LargerScoreIsBetter(int32_t type) { return type == kTimeChallenge; }
+bool LargerScoreIsBetter(int32_t type) {
+    const GAME_TYPE_TRAITS* traits = GameTypeTraits(type);
+    return traits && traits->largerScoreIsBetter;
+}
 
 LuString FormatTime(uint32_t seconds) {
     return LuString::format("%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -207,7 +214,8 @@ LuString SummaryText(const SECTION& section, int32_t type, const LuString& typeN
     const LuString record = LuString::format("%u / %u - %s\n", wins, losses, WinPercentage(wins, losses).c_str());
 
     LuString text = "GAME TYPE:\t\t\t\t\t" + label;
-    if (type == kTimeChallenge) {
+    const StatisticsSection kept = SectionOf(type);
+    if (kept == StatisticsSection::ByDifficulty) {
         const LIST<LuString> words = Words(section.Name());
         const LuString first = words.IsEmpty() ? LuString() : words[0];
         const LuString last = words.IsEmpty() ? LuString() : words[words.Count() - 1];
@@ -216,7 +224,7 @@ LuString SummaryText(const SECTION& section, int32_t type, const LuString& typeN
         text += "AVERAGE TIME LEFT:\t\t\t\t\t";
         text += wins > 0 ? AverageTime(section, "AverageScoreWins") : LuString("N/A");
         text += "\n\nBEST REMAINING TIMES:\n";
-    } else if (type == kPuzzleGame) {
+    } else if (kept == StatisticsSection::ByPuzzle) {
         const size_t dash = section.Name().find('-');
         const LuString title =
             dash == LuString::npos ? LuString() : Trimmed(std::string_view(section.Name()).substr(dash + 1));

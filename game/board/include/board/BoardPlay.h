@@ -56,6 +56,9 @@ public:
     // Moves the hint marks to the listed tiles and redraws old and new ones in both pages.
     void ShowHints(const LIST<int>& tiles);
 
+    // Takes a pair the variation's rule allows off the board: unselects, carries both away, redraws
+    // their areas, runs the game-over hook and refreshes the status in both pages.
+    void RemovePair(int a, int b);
     // Plays the match sound and starts the two sprites that carry the pair away.
     void StartRemoval(int a, int b);
     // Redraws the screen areas of one or two tiles in both pages (hint marks are cleared first).

@@ -116,7 +116,15 @@ constexpr Point kSpareButtonAt{9, 66};  // the spare and the zap button
 constexpr Point kColumnFlipAt{9, 42};
 constexpr int kToolButtonX = 4;    // the tool game's six buttons
 constexpr int kToolCounterX = 104;  // and where their counters are printed
+// Tool button i (hint, shuffle, flip, easy pick, clone, swap) at y = kToolButtonTop + i * kToolButtonStep;
+// its counter's text at kToolCounterDown below the button's top.
+constexpr int kToolButtonTop = 18;
+constexpr int kToolButtonStep = 46;
+constexpr int kToolCounterDown = 12;
 constexpr Point kHolderAt{35, 151};  // the spare holder: a tile picture
 constexpr Point kLockOffset{16, -6};  // the lock over the holder, from the holder's corner
+// The zapper's ten lights: two columns 26 apart, rows 24 apart.
+constexpr Point kZapLightsAt{35, 165};
+constexpr Size kZapLightStep{26, 24};
 
 }  // namespace PLACES

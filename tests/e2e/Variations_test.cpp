@@ -1,0 +1,146 @@
+// The list of games as the player meets it: every game of the intro plays its own game type on its own
+// screen, the games that still play as the classic game are exactly the listed ones, and the files
+// earlier versions wrote for each game (statistics, saved games) are found again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "GameSession.h"
+#include "common/Files.h"
+#include "variations/ClassicGames.h"
+#include "variations/LoadGameScreen.h"
+#include "variations/Variations.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameList : public GameSession {
+protected:
+    bool StartsInSetUp() const override { return false; }
+
+    // The faces of the board, one number each, blank-separated.
+    std::string Faces() {
+        std::ostringstream out;
+        for (int i = 0; i < Game().Board().Count(); ++i) out << (i ? " " : "") << Game().Board().Tile(i).face;
+        return out.str();
+    }
+
+    size_t Count(const std::string& text) const {
+        const std::string trace = Trace();
+        size_t n = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
+        return n;
+    }
+
+    void EndGame() {
+        Press(Game().Main().Button(MainScreen::kEndGame));
+        ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    }
+};
+
+// Which games still play as the classic game. Each entry leaves this list when its own screen lands.
+const std::set<std::string> kStandIns = {"Wild cards",     "Tools",  "Zapper",       "Time challenge",
+                                          "Column flipper", "Spares", "Puzzle series"};
+
+TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
+    Start();
+    std::set<std::string> standIns;
+    for (size_t i = 0; i < Variations().size(); ++i) {
+        const VARIATION& v = Variations()[i];
+        SCOPED_TRACE(v.title);
+        ChooseGame(static_cast<int>(i));
+        ASSERT_EQ(Game().CurrentState(), v.state);
+        EXPECT_EQ(Game().GameType(), static_cast<int32_t>(v.type));
+        if (v.flavour != Flavour::Keep) {
+            EXPECT_EQ(Game().Wildcard(), v.flavour == Flavour::Wildcard);
+        }
+        // The standard buttons of the record, and no others.
+        const std::pair<MainScreen::ButtonId, unsigned> bits[] = {
+            {MainScreen::kEndGame, MainScreen::kMaskEndGame}, {MainScreen::kRestart, MainScreen::kMaskRestart},
+            {MainScreen::kUndo, MainScreen::kMaskUndo},       {MainScreen::kRedo, MainScreen::kMaskRedo},
+            {MainScreen::kShuffle, MainScreen::kMaskShuffle}, {MainScreen::kHint, MainScreen::kMaskHint},
+            {MainScreen::kOptions, MainScreen::kMaskOptions},
+        };
+        for (const auto& [id, bit] : bits) EXPECT_EQ(Game().Main().IsRegistered(id), (v.buttons & bit) != 0) << id;
+        const bool standIn = dynamic_cast<StandInGame*>(Game().CurrentScreen()) != nullptr;
+        EXPECT_EQ(standIn, v.standIn);
+        if (standIn) standIns.insert(v.title);
+        EndGame();
+    }
+    EXPECT_EQ(standIns, kStandIns);
+    EXPECT_EQ(Trace().find("Cannot load"), std::string::npos) << Trace();
+}
+
+// The games that save data of their own since 1.2, where they played as the classic game.
+const std::set<std::string> kOwnDataSince12 = {};
+
+// The user folder an earlier version left behind (tests/e2e/fixtures/user-1.2): for every game a
+// statistics file with one won game, and one saved game whose faces boards.txt lists by type name.
+TEST_F(GameList, StatisticsAndSavedGamesOfEarlierVersionsAreFound) {
+    const fs::path fixture = fs::path(std::getenv("SORVALY_SOURCE_DIR")) / "tests/e2e/fixtures/user-1.2";
+    ASSERT_TRUE(fs::is_directory(fixture)) << fixture;
+    std::map<std::string, std::string> boards;
+    {
+        std::ifstream in(fixture / "boards.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos) boards[line.substr(0, colon)] = line.substr(colon + 1);
+        }
+    }
+    ASSERT_EQ(boards.size(), 12u);
+    const fs::path user = std::getenv("SORVALY_USER_DIR");
+    fs::create_directories(user);
+    for (const char* folder : {"Statistics", "Saved Games"}) {
+        fs::copy(fixture / folder, user / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    Start();
+    size_t found = 0;
+    for (size_t i = 0; i < Variations().size(); ++i) {
+        const VARIATION& v = Variations()[i];
+        SCOPED_TRACE(v.title);
+        // Games added after 1.2 have nothing here.
+        const char* stored = BOARD::GameTypeName(static_cast<int32_t>(v.type), v.flavour == Flavour::Wildcard);
+        if (!boards.count(stored)) continue;
+        ++found;
+        ChooseGame(static_cast<int>(i));
+        ASSERT_EQ(Game().CurrentState(), v.state);
+        const LuString name = Game().GameTypeName();
+        // The won game: the puzzle series tells it as a solved puzzle.
+        const LuString summary = Game().Statistics().Summary(Game().GameKind());
+        const bool puzzle = v.type == BOARD::GameType::PuzzleGame;
+        EXPECT_NE(summary.find(puzzle ? "SOLVED:\t\t\t\t\tYES" : "1 / 0 - 100%"), LuString::npos) << summary;
+
+        Press(Game().Main().Button(MainScreen::kLoad));
+        ASSERT_EQ(Game().CurrentState(), kStateLoadGame);
+        auto* load = dynamic_cast<LoadGameScreen*>(Game().CurrentScreen());
+        ASSERT_NE(load, nullptr);
+        EXPECT_EQ(load->List().GetCount(), 1u) << name;
+        const std::string before = Faces();
+        const size_t refusals = Count("Error loading file from disk");
+        Press(load->LoadButton());
+        ASSERT_EQ(Game().CurrentState(), v.state);
+        if (kOwnDataSince12.count(name)) {
+            // Saved while the game still played as the classic game: its own data is missing, so the
+            // file is refused and the game on the board goes on.
+            EXPECT_EQ(Count("Error loading file from disk"), refusals + 1) << name;
+            EXPECT_EQ(Faces(), before) << name;
+        } else {
+            EXPECT_EQ(Count("Error loading file from disk"), refusals) << name;
+            EXPECT_EQ(Faces(), boards[name]) << name;
+        }
+        EndGame();
+    }
+    EXPECT_EQ(found, boards.size());
+}
+
+}  // namespace
+}  // namespace e2e
