@@ -6,6 +6,8 @@
 #include "variations/ClassicGames.h"
 #include "variations/MediumGame.h"
 #include "variations/MemoryGame.h"
+#include "variations/SparesGame.h"
+#include "variations/ZapperGame.h"
 
 namespace {
 
@@ -52,15 +54,15 @@ constexpr VARIATION kVariations[] = {
     {"Memory", kStateMemory, kStateMemory, GameType::Memory, Flavour::Keep, "MAJONGG THAT CHALLENGES YOUR MEMORY",
      "Game - Memory.tgw", Pages(19), kNoHint, R, false, Make<MemoryGame>, nullptr},
     {"Zapper", kStateZapper, kStateZapper, GameType::Zapper, Flavour::Keep, "ZAP TILES AWAY IN THIS GAME",
-     "Game - Zapper.tgw", Pages(15), kAll, R, true, Make<StandInGame>, nullptr},
+     "Game - Zapper.tgw", Pages(15), kNoUndo, R, false, Make<ZapperGame>, nullptr},
     {"Time challenge", kStateTimeChallenge, kStateTimeChallenge, GameType::TimeChallenge, Flavour::Keep,
      "RACE AGAINST THE CLOCK", "Game - Time Challenge.tgw", Pages(18, 19), kAll, R, true, Make<StandInGame>, nullptr},
     {"Column flipper", kStateColumnFlipper, kStateColumnFlipper, GameType::ColumnFlipper, Flavour::Keep,
      "FLIP THE ORDER OF COLUMNS TO HELP CLEAR THE BOARD", "Game - Flipper.tgw", Pages(12, 13), kAll, R, true,
      Make<StandInGame>, nullptr},
     {"Spares", kStateSpares, kStateSpares, GameType::Spares, Flavour::Keep,
-     "KEEP A SPARE TILE HANDY AND GET RID OF DOUBLES", "Game - Spares.tgw", Pages(13, 14), kAll, R, true,
-     Make<StandInGame>, nullptr},
+     "KEEP A SPARE TILE HANDY AND GET RID OF DOUBLES", "Game - Spares.tgw", Pages(13, 14), kNoUndo, R, false,
+     Make<SparesGame>, nullptr},
     {"Puzzle series", kStatePuzzleGame, kStatePuzzleSelection, GameType::PuzzleGame, Flavour::Keep,
      "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw", Pages(16, 17), kAll, R,
      true, Make<StandInGame>, Make<PuzzleSelectionStandIn>},

@@ -47,8 +47,8 @@ protected:
 };
 
 // Which games still play as the classic game. Each entry leaves this list when its own screen lands.
-const std::set<std::string> kStandIns = {"Wild cards",     "Tools",  "Zapper",       "Time challenge",
-                                          "Column flipper", "Spares", "Puzzle series"};
+const std::set<std::string> kStandIns = {"Wild cards", "Tools", "Time challenge", "Column flipper",
+                                          "Puzzle series"};
 
 TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
     Start();
@@ -80,7 +80,7 @@ TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
 }
 
 // The games that save data of their own since 1.2, where they played as the classic game.
-const std::set<std::string> kOwnDataSince12 = {};
+const std::set<std::string> kOwnDataSince12 = {"SPARES", "ZAPPER"};
 
 // The user folder an earlier version left behind (tests/e2e/fixtures/user-1.2): for every game a
 // statistics file with one won game, and one saved game whose faces boards.txt lists by type name.
