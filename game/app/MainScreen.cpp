@@ -95,6 +95,12 @@ void MainScreen::UnregisterButtons() {
     ShowShuffleHighlight(false);
 }
 
+void MainScreen::UnregisterButton(ButtonId id) {
+    if (id >= kButtonCount || !registered_[id]) return;
+    buttons_[id].UnregisterButton();
+    registered_[id] = false;
+}
+
 MainScreen::ButtonId MainScreen::Identify(const LuButton* button) const {
     for (int i = 0; i < kButtonCount; ++i) {
         if (&buttons_[i] == button) return static_cast<ButtonId>(i);

@@ -57,6 +57,8 @@ public:
     void SetupButtonColumn();
     void RegisterButtons(unsigned mask);
     void UnregisterButtons();
+    // One button out of the column for a while (the time challenge's dialog hides Save).
+    void UnregisterButton(ButtonId id);
     LuButton& Button(ButtonId id) { return buttons_[id]; }
     // Which of the twelve the button is; kButtonCount for any other.
     ButtonId Identify(const LuButton* button) const;

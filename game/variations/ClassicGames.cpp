@@ -30,9 +30,3 @@ void EasyGame::ScreenKey(unsigned key) {
 }
 
 StandInGame::StandInGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
-
-void PuzzleSelectionStandIn::ScreenEnter() {
-    if (const VARIATION* puzzle = VariationOfType(static_cast<int32_t>(BOARD::GameType::PuzzleGame))) {
-        Game().ChangeState(puzzle->state);
-    }
-}

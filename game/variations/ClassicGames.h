@@ -37,10 +37,3 @@ class StandInGame : public GameScreen {
 public:
     StandInGame(Roviz& game, const VARIATION& variation);
 };
-
-// Until the puzzle selection is built, choosing the puzzle series goes straight to its game.
-class PuzzleSelectionStandIn : public RovizScreen {
-public:
-    PuzzleSelectionStandIn(Roviz& game, const VARIATION&) : RovizScreen(game) {}
-    void ScreenEnter() override;
-};

@@ -2,6 +2,7 @@
 #include "variations/GameScreen.h"
 
 #include "app/Roviz.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
 GameScreen::GameScreen(Roviz& game, const VARIATION& variation) : RovizScreen(game), variation_(variation) {}
@@ -35,7 +36,7 @@ void GameScreen::ScreenEnter() {
     game.SetGameType(static_cast<int32_t>(Type()));
     InstallHooks();
     const bool resume = IsOverlayState(leaving) && !newDeal;
-    MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     game.LoadPictures();
     if (resume) {
         if (!game.Play().GameOver()) game.Play().PauseClock(false);
@@ -61,7 +62,7 @@ void GameScreen::ScreenFrame() { Game().Main().Frame(); }
 void GameScreen::ScreenRedraw() { Game().Main().FullRedraw(); }
 
 void GameScreen::ScreenKey(unsigned key) {
-    if (key == 27) {
+    if (key == MIVOR::kKeyEscape) {
         Game().Board().DeselectAll();
     } else if (key == 'C' || key == 'c') {
         Game().Play().CheatPair();

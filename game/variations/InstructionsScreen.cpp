@@ -4,6 +4,7 @@
 #include "app/Roviz.h"
 #include "common/Files.h"
 #include "common/Inifile.h"
+#include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "places/ScreenPlaces.h"
 #include "variations/Variations.h"
@@ -17,7 +18,6 @@ constexpr int kButtonY = PLACES::kNextPageAt.y;
 constexpr int kButtonGap = PLACES::kPreviousPageGap;
 // The full book's page that carries the link to the manual.
 constexpr int kLinkIndex = 21;
-const CRect kFullScreen(0, 0, 800, 600);
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void InstructionsScreen::ScreenEnter() {
     pages_ = from && from->IsGameScreen() ? PagesFor(game.GameType()) : AllPages();
     index_ = 0;
     game.Resources().Pointer().SetCurrentImage(0);
-    MIVOR::SetPlayfield(kFullScreen);
+    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     if (pages_.size() > 1) next_.RegisterButton("Next");
     menu_.RegisterButton("Menu");
     background_.Show();
@@ -109,7 +109,7 @@ void InstructionsScreen::ShowPage() {
 void InstructionsScreen::ScreenRedraw() { ShowPage(); }
 
 void InstructionsScreen::ScreenKey(unsigned key) {
-    if (key == 27) Game().ChangeState(kStateIntro);
+    if (key == MIVOR::kKeyEscape) Game().ChangeState(kStateIntro);
 }
 
 bool InstructionsScreen::OnLink(CPoint point) const {

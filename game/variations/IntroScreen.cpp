@@ -98,7 +98,7 @@ void IntroScreen::DrawBackground() {
     MIVOR::NewSpriteBackground();
     for (int page = 0; page < 2; ++page) {
         const CRect strip = MIVOR::PlayfieldRect();
-        MIVOR::SetPlayfield(CRect(0, 0, 800, 600));
+        MIVOR::SetPlayfield(MIVOR::kDisplayRect);
         game.Resources().Background().DrawToBack();
         game.Main().DrawColumnPicture();
         MIVOR::SetPlayfield(strip);
@@ -153,7 +153,7 @@ void IntroScreen::ScreenRedraw() {
 }
 
 void IntroScreen::ScreenKey(unsigned key) {
-    if (key == 27) MIVOR::Stop();
+    if (key == MIVOR::kKeyEscape) MIVOR::Stop();
 }
 
 void IntroScreen::Choose(int choice) {

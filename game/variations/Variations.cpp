@@ -4,9 +4,14 @@
 #include "app/MainScreen.h"
 #include "app/Roviz.h"
 #include "variations/ClassicGames.h"
+#include "variations/ColumnFlipperGame.h"
 #include "variations/MediumGame.h"
 #include "variations/MemoryGame.h"
+#include "variations/PuzzleGame.h"
+#include "variations/PuzzleSelectionScreen.h"
 #include "variations/SparesGame.h"
+#include "variations/TimeChallengeGame.h"
+#include "variations/ToolGame.h"
 #include "variations/ZapperGame.h"
 
 namespace {
@@ -47,25 +52,32 @@ constexpr VARIATION kVariations[] = {
      "CLASSIC SOLITAIRE MAJONGG WITH UNLIMITED HINTS AND SHUFFLES", "Game - Classic.tgw", Pages(8, 1, 5, 6, 7), kAll,
      R, false, Make<EasyGame>, nullptr},
     {"Wild cards", kStateTool, kStateTool, GameType::Tool, Flavour::Wildcard, "MATCH WILD CARD TILES FOR BONUSES",
-     "Game - Wild Card.tgw", Pages(9, 10, 11), kAll, R, true, Make<StandInGame>, nullptr},
+     "Game - Wild Card.tgw", Pages(9, 10, 11),
+     M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, false, Make<ToolGame>,
+     nullptr},
     {"Tools", kStateTool, kStateTool, GameType::Tool, Flavour::Tool,
-     "USE A SET OF USEFUL TOOLS TO HELP CLEAR THE BOARD", "Game - Tool.tgw", Pages(9, 10, 11), kAll, R, true,
-     Make<StandInGame>, nullptr},
+     "USE A SET OF USEFUL TOOLS TO HELP CLEAR THE BOARD", "Game - Tool.tgw", Pages(9, 10, 11),
+     M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, false, Make<ToolGame>,
+     nullptr},
     {"Memory", kStateMemory, kStateMemory, GameType::Memory, Flavour::Keep, "MAJONGG THAT CHALLENGES YOUR MEMORY",
      "Game - Memory.tgw", Pages(19), kNoHint, R, false, Make<MemoryGame>, nullptr},
     {"Zapper", kStateZapper, kStateZapper, GameType::Zapper, Flavour::Keep, "ZAP TILES AWAY IN THIS GAME",
      "Game - Zapper.tgw", Pages(15), kNoUndo, R, false, Make<ZapperGame>, nullptr},
     {"Time challenge", kStateTimeChallenge, kStateTimeChallenge, GameType::TimeChallenge, Flavour::Keep,
-     "RACE AGAINST THE CLOCK", "Game - Time Challenge.tgw", Pages(18, 19), kAll, R, true, Make<StandInGame>, nullptr},
+     "RACE AGAINST THE CLOCK", "Game - Time Challenge.tgw", Pages(18, 19),
+     M::kMaskEndGame | M::kMaskRestart | M::kMaskShuffle | M::kMaskOptions | M::kMaskLevel, R, false,
+     Make<TimeChallengeGame>, nullptr},
     {"Column flipper", kStateColumnFlipper, kStateColumnFlipper, GameType::ColumnFlipper, Flavour::Keep,
-     "FLIP THE ORDER OF COLUMNS TO HELP CLEAR THE BOARD", "Game - Flipper.tgw", Pages(12, 13), kAll, R, true,
-     Make<StandInGame>, nullptr},
+     "FLIP THE ORDER OF COLUMNS TO HELP CLEAR THE BOARD", "Game - Flipper.tgw", Pages(12, 13),
+     M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, false,
+     Make<ColumnFlipperGame>, nullptr},
     {"Spares", kStateSpares, kStateSpares, GameType::Spares, Flavour::Keep,
      "KEEP A SPARE TILE HANDY AND GET RID OF DOUBLES", "Game - Spares.tgw", Pages(13, 14), kNoUndo, R, false,
      Make<SparesGame>, nullptr},
     {"Puzzle series", kStatePuzzleGame, kStatePuzzleSelection, GameType::PuzzleGame, Flavour::Keep,
-     "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw", Pages(16, 17), kAll, R,
-     true, Make<StandInGame>, Make<PuzzleSelectionStandIn>},
+     "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw", Pages(16, 17),
+     M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, false, Make<PuzzleGame>,
+     Make<PuzzleSelectionScreen>},
 };
 
 // ---- What the stored files and the state table rely on --------------------------------------------------

@@ -146,9 +146,9 @@ TEST(ScreenPlaces, TimeDialogHoldsItsPieces) {
     const QRect dialog = At(kTimeDialogAt, Frame("time/dialog.bmp"));
     EXPECT_TRUE(kDisplay.contains(dialog));
     ExpectLaidOut(dialog, {
-                              {"easy", At(kEasyAt, Frame("time/easy_btn.bmp", 1, 2))},
-                              {"medium", At(kMediumAt, Frame("time/medium_btn.bmp", 1, 2))},
-                              {"hard", At(kHardAt, Frame("time/hard_btn.bmp", 1, 2))},
+                              {"easy", At(kEasyAt, Frame("time/easy_btn.bmp", 1, 4))},
+                              {"medium", At(kMediumAt, Frame("time/medium_btn.bmp", 1, 4))},
+                              {"hard", At(kHardAt, Frame("time/hard_btn.bmp", 1, 4))},
                               {"play", At(kTimePlayAt, Frame("time/play_btn.bmp", 1, 3))},
                               {"big clock", At(kBigClockAt, Frame("time/bigtime.bmp", 3, 1))},
                               {"check box", At(kCheckBoxAt, Frame("time/anim_checkbox.bmp", 2, 1))},

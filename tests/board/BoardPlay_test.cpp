@@ -405,5 +405,29 @@ TEST_F(PlayTest, TheClock) {
     EXPECT_EQ(play.Clock().Seconds(), 0u);
 }
 
+TEST_F(PlayTest, PausesDoNotCountButCannotHoldTheClockBack) {
+    // Played 900 ms at a time between long pauses: every 1000 ms played make a second.
+    host.ticks = 1000;
+    play.ResetClock(false);
+    for (int stretch = 1; stretch <= 10; ++stretch) {
+        host.ticks += 900;
+        play.TickClock();
+        play.PauseClock(true);
+        host.ticks += 60000;
+        play.TickClock();
+        play.PauseClock(false);
+        EXPECT_EQ(play.Clock().Seconds(), static_cast<uint32_t>(stretch * 900 / 1000)) << stretch;
+    }
+    // A pause twice over, or an unpause of a running clock, loses nothing either.
+    host.ticks += 300;
+    play.PauseClock(true);
+    host.ticks += 5000;
+    play.PauseClock(true);
+    play.PauseClock(false);
+    host.ticks += 100;
+    play.PauseClock(false);
+    EXPECT_EQ(play.Clock().MsToNextSecond(host.ticks), 600u);
+}
+
 }  // namespace
 }  // namespace BOARD

@@ -15,6 +15,7 @@
 #include "common/Files.h"
 #include "variations/ClassicGames.h"
 #include "variations/LoadGameScreen.h"
+#include "variations/PuzzleSelectionScreen.h"
 #include "variations/Variations.h"
 
 namespace e2e {
@@ -40,23 +41,40 @@ protected:
         return n;
     }
 
-    void EndGame() {
+    // From the intro into game i; a game with a screen before it (the puzzle selection) starts with Play there.
+    void ChooseAndPlay(size_t i) {
+        const VARIATION& v = Variations()[i];
+        ChooseGame(static_cast<int>(i));
+        if (v.entryState == v.state) return;
+        ASSERT_EQ(Game().CurrentState(), v.entryState);
+        auto* entry = dynamic_cast<PuzzleSelectionScreen*>(Game().CurrentScreen());
+        ASSERT_NE(entry, nullptr);
+        Press(entry->PlayButton());
+    }
+
+    // Back to the intro; End Game leads to the screen before the game, if it has one, and Escape from there.
+    void EndGame(const VARIATION& v) {
         Press(Game().Main().Button(MainScreen::kEndGame));
+        if (v.entryState != v.state) {
+            ASSERT_EQ(Game().CurrentState(), v.entryState);
+            Type(27);
+        }
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
     }
 };
 
 // Which games still play as the classic game. Each entry leaves this list when its own screen lands.
-const std::set<std::string> kStandIns = {"Wild cards", "Tools", "Time challenge", "Column flipper",
-                                          "Puzzle series"};
+const std::set<std::string> kStandIns = {};
 
 TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
     Start();
+    // The time challenge deals at once instead of opening its dialog: the buttons checked are a game's.
+    Game().Settings().showTimeDialog = false;
     std::set<std::string> standIns;
     for (size_t i = 0; i < Variations().size(); ++i) {
         const VARIATION& v = Variations()[i];
         SCOPED_TRACE(v.title);
-        ChooseGame(static_cast<int>(i));
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPlay(i));
         ASSERT_EQ(Game().CurrentState(), v.state);
         EXPECT_EQ(Game().GameType(), static_cast<int32_t>(v.type));
         if (v.flavour != Flavour::Keep) {
@@ -73,14 +91,15 @@ TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
         const bool standIn = dynamic_cast<StandInGame*>(Game().CurrentScreen()) != nullptr;
         EXPECT_EQ(standIn, v.standIn);
         if (standIn) standIns.insert(v.title);
-        EndGame();
+        EndGame(v);
     }
     EXPECT_EQ(standIns, kStandIns);
     EXPECT_EQ(Trace().find("Cannot load"), std::string::npos) << Trace();
 }
 
 // The games that save data of their own since 1.2, where they played as the classic game.
-const std::set<std::string> kOwnDataSince12 = {"SPARES", "ZAPPER"};
+const std::set<std::string> kOwnDataSince12 = {"SPARES", "ZAPPER", "TIME_CHALLENGE", "TOOL", "WILDCARD",
+                                                "PUZZLE_GAME"};
 
 // The user folder an earlier version left behind (tests/e2e/fixtures/user-1.2): for every game a
 // statistics file with one won game, and one saved game whose faces boards.txt lists by type name.
@@ -111,7 +130,7 @@ TEST_F(GameList, StatisticsAndSavedGamesOfEarlierVersionsAreFound) {
         const char* stored = BOARD::GameTypeName(static_cast<int32_t>(v.type), v.flavour == Flavour::Wildcard);
         if (!boards.count(stored)) continue;
         ++found;
-        ChooseGame(static_cast<int>(i));
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPlay(i));
         ASSERT_EQ(Game().CurrentState(), v.state);
         const LuString name = Game().GameTypeName();
         // The won game: the puzzle series tells it as a solved puzzle.
@@ -137,7 +156,7 @@ TEST_F(GameList, StatisticsAndSavedGamesOfEarlierVersionsAreFound) {
             EXPECT_EQ(Count("Error loading file from disk"), refusals) << name;
             EXPECT_EQ(Faces(), boards[name]) << name;
         }
-        EndGame();
+        EndGame(v);
     }
     EXPECT_EQ(found, boards.size());
 }

@@ -329,7 +329,7 @@ QImage TimeDialogScreen(const Assets& a, int difficulty) {
     p.drawImage(places::kTimeDialogAt, Unkeyed(a, "Pictures/time/dialog.bmp"));
     const char* files[] = {"easy_btn.bmp", "medium_btn.bmp", "hard_btn.bmp"};
     const QPoint at[] = {places::kEasyAt, places::kMediumAt, places::kHardAt};
-    for (int i = 0; i < 3; ++i) p.drawImage(at[i], Frame(Unkeyed(a, QString("Pictures/time/") + files[i]), 1, 2, i == difficulty ? 1 : 0));
+    for (int i = 0; i < 3; ++i) p.drawImage(at[i], Frame(Unkeyed(a, QString("Pictures/time/") + files[i]), 1, 4, i == difficulty ? 1 : 0));
     p.drawImage(places::kPlayAt, Frame(Unkeyed(a, "Pictures/time/play_btn.bmp"), 1, 3, 0));
     const int clock = difficulty == 0 ? 2 : difficulty == 1 ? 1 : 0;
     p.drawImage(places::kBigClockAt, Frame(Unkeyed(a, "Pictures/time/bigtime.bmp"), 3, 1, clock));

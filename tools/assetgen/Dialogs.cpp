@@ -246,8 +246,10 @@ void GenerateDialogs(Assets& a) {
                                                                   buttonart::Hover(), "CANCEL", 12));
 
     out.Bmp("Pictures/time/dialog.bmp", TimeDialog(st));
-    // The difficulty buttons are toggles without a hover look (flags 4): released, held down.
-    const QList<buttonart::Frame> held = {{Look::Up, false}, {Look::Pressed, true}};
+    // The difficulty buttons are toggles (flags 4): released, held down, and the two looks under the
+    // pointer, which the game does not ask for (no hover flag) and which repeat the first two.
+    const QList<buttonart::Frame> held = {
+        {Look::Up, false}, {Look::Pressed, true}, {Look::Up, false}, {Look::Pressed, true}};
     const QSize d = places::kDifficultySize;
     for (const auto& [file, label] : {std::pair{"easy_btn.bmp", "EASY"}, {"medium_btn.bmp", "MEDIUM"}, {"hard_btn.bmp", "HARD"}}) {
         out.Bmp(QString("Pictures/time/") + file, paint::Keyed(buttonart::Art(st, d.width(), d.height(), held, label, 14), st.Key()));

@@ -165,16 +165,18 @@ bool FindRescue(RovizBoard& board, LIST<int32_t>& flips) {
         return false;
     };
 
-    // The tiles whose freedom reads positions only: the free tiles, or under SPARES the open ones.
+    // The tiles whose freedom reads positions only: the free tiles, or under the free rule that also
+    // pairs tiles edge to edge (SPARES') the open ones.
     // Each of them shows one of at most two faces; sorted by match group, only faces of one group need
     // to be paired.
-    const bool spares = board.GameType() == static_cast<int32_t>(GameType::Spares);
+    const GAME_TYPE_TRAITS* traits = GameTypeTraits(board.GameType());
+    const bool edgePairs = traits && traits->freeRule == FreeRule::OpenOrAdjacentPair;
     std::array<Shown, 2 * kMaxTiles> shown;
     int count = 0;
     for (int p = 0; p < inPlay; ++p) {
         const int i = places[p].index;
         const ROVIZ_TILE& t = tiles[i];
-        if (spares ? t.covered || (t.left_blocked && t.right_blocked) : !isFree[i]) continue;
+        if (edgePairs ? t.covered || (t.left_blocked && t.right_blocked) : !isFree[i]) continue;
         shown[count++] = {MatchGroup(t.face), i, 0};
         if (candidate[columnOf[i]]) shown[count++] = {MatchGroup(flippedFace[i]), i, 1};
     }
@@ -186,9 +188,9 @@ bool FindRescue(RovizBoard& board, LIST<int32_t>& flips) {
                 return true;
         }
     }
-    if (!spares) return false;
+    if (!edgePairs) return false;
 
-    // SPARES: uncovered tiles touching edge to edge on one height, looked up in the sorted places.
+    // Edge to edge: uncovered tiles touching edge to edge on one height, looked up in the sorted places.
     auto bits = [&](int i) { return candidate[columnOf[i]] ? 2 : 1; };
     for (int p = 0; p < inPlay; ++p) {
         const Place& u = places[p];

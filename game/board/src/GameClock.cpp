@@ -1,16 +1,21 @@
 // The game clock.
 #include "board/GameClock.h"
 
+#include <algorithm>
+
 namespace BOARD {
 
 void GameClock::Reset(bool paused) {
     paused_ = paused;
     tickStart_ = host_.Ticks();
+    carried_ = 0;
     seconds_ = 0;
 }
 
 void GameClock::Pause(bool paused) {
-    if (paused_ && !paused) tickStart_ = host_.Ticks();
+    const uint32_t now = host_.Ticks();
+    if (!paused_ && paused) carried_ = std::min(now - tickStart_, kSecond - 1);
+    if (paused_ && !paused) tickStart_ = now - carried_;
     paused_ = paused;
 }
 

@@ -14,7 +14,8 @@ public:
 
     // Seconds = 0, the tick timer restarts now, paused as given.
     void Reset(bool paused);
-    // Unpausing restarts the tick timer, so time spent paused never counts.
+    // Time spent paused never counts; the part of a second already run before the pause does, so
+    // that pausing and unpausing again and again cannot hold the clock back.
     void Pause(bool paused);
     // Called every frame of a game screen.
     void Tick();
@@ -33,6 +34,7 @@ private:
     uint32_t seconds_ = 0;
     bool paused_ = false;
     uint32_t tickStart_ = 0;  // host tick count when the current second began
+    uint32_t carried_ = 0;    // milliseconds of the current second run before the pause
 };
 
 }  // namespace BOARD
