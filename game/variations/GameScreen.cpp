@@ -27,7 +27,7 @@ void GameScreen::NewGame() {
     game.Game().History().ResetUndo();
 }
 
-void GameScreen::ScreenEnter() {
+bool GameScreen::BeginEntry() {
     Roviz& game = Game();
     const unsigned leaving = game.CurrentState();
     // Read and cleared at every entry, so a request never outlives the game it was meant for.
@@ -35,9 +35,14 @@ void GameScreen::ScreenEnter() {
     if (game.Settings().choices.TakeLayoutChanged()) newDeal = true;
     game.SetGameType(static_cast<int32_t>(Type()));
     InstallHooks();
-    const bool resume = IsOverlayState(leaving) && !newDeal;
     MIVOR::SetPlayfield(MIVOR::kDisplayRect);
     game.LoadPictures();
+    return IsOverlayState(leaving) && !newDeal;
+}
+
+void GameScreen::ScreenEnter() {
+    Roviz& game = Game();
+    const bool resume = BeginEntry();
     if (resume) {
         if (!game.Play().GameOver()) game.Play().PauseClock(false);
     } else {

@@ -38,6 +38,10 @@ public:
     unsigned Buttons() const { return variation_.buttons; }
 
 protected:
+    // The first steps of every entry: the new-deal request read (and cleared), the game type, the
+    // hooks, the full playfield and the pictures. Answers whether the game on the board resumes (back
+    // from an overlay screen, no new layout chosen).
+    bool BeginEntry();
     // The game-over hook and the save and load hooks of the variation.
     virtual void InstallHooks();
     // After a pair was removed: by default an undo step, then the game-over test with a rescue.

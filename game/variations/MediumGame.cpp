@@ -1,7 +1,7 @@
 // MAHJONGG_MEDIUM.
 #include "variations/MediumGame.h"
 
-#include <memory>
+#include <utility>
 
 #include "app/Roviz.h"
 
@@ -26,27 +26,29 @@ void MediumGame::ScreenInit() {
 void MediumGame::InstallHooks() {
     GameScreen::InstallHooks();
     BOARD::SavedGames& saves = Game().Saves();
-    saves.SetSaveExtraHook([this, &saves](BOARD::SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
+    saves.SetSaveExtraHook(saves.OwnDataSaveHook([this](BOARD::SaveWriter& out) {
         out.PutInt32(hintsUsed_);
         out.PutInt32(shufflesUsed_);
-        return true;
-    });
-    saves.SetLoadExtraHook([this, &saves](BOARD::SaveReader& in, BOARD::SavedGames::Apply& apply) {
-        auto common = std::make_shared<BOARD::SAVED_COMMON>();
-        int32_t hints = 0;
-        int32_t shuffles = 0;
-        if (!saves.ReadCommon(in, *common)) return false;
-        if (!in.ReadInt32(hints) || !in.ReadInt32(shuffles)) return false;
-        if (hints < 0 || hints > kAllowance || shuffles < 0 || shuffles > kAllowance) return false;
-        apply = [this, &saves, common, hints, shuffles] {
-            saves.ApplyCommon(std::move(*common));
-            hintsUsed_ = hints;
-            shufflesUsed_ = shuffles;
+    }));
+    using Used = std::pair<int32_t, int32_t>;  // hints, shuffles
+    saves.SetLoadExtraHook(saves.OwnDataLoadHook<Used>(
+        [](BOARD::SaveReader& in, const BOARD::SAVED_COMMON&, Used& used, LuString& why) {
+            if (!in.ReadInt32(used.first) || !in.ReadInt32(used.second)) {
+                why = "the hint and shuffle counts are cut short";
+                return false;
+            }
+            if (used.first < 0 || used.first > kAllowance || used.second < 0 || used.second > kAllowance) {
+                why = LuString::format("%d hints and %d shuffles used, expected 0..%d", used.first, used.second,
+                                       kAllowance);
+                return false;
+            }
+            return true;
+        },
+        [this](Used& used) {
+            hintsUsed_ = used.first;
+            shufflesUsed_ = used.second;
             ShowAllowances();
-        };
-        return true;
-    });
+        }));
 }
 
 void MediumGame::NewGame() {

@@ -1,8 +1,6 @@
 // The skeleton game (see TemplateGame.h): each step shows where a game does its own part.
 #include "variations/TemplateGame.h"
 
-#include <memory>
-
 #include "app/Roviz.h"
 
 TemplateGame::TemplateGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}
@@ -17,22 +15,16 @@ void TemplateGame::InstallHooks() {
     BOARD::SavedGames& saves = Game().Saves();
     // The common part first, then the game's own data. The load hook checks everything before it
     // applies anything: a refused file must leave the current game as it was.
-    saves.SetSaveExtraHook([this, &saves](BOARD::SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
-        out.PutInt32(counter_);
-        return true;
-    });
-    saves.SetLoadExtraHook([this, &saves](BOARD::SaveReader& in, BOARD::SavedGames::Apply& apply) {
-        // Apply is a std::function, which must be copyable: the common part travels in a shared_ptr.
-        auto common = std::make_shared<BOARD::SAVED_COMMON>();
-        int32_t counter = 0;
-        if (!saves.ReadCommon(in, *common) || !in.ReadInt32(counter) || counter < 0) return false;
-        apply = [this, &saves, common, counter] {
-            saves.ApplyCommon(std::move(*common));
-            counter_ = counter;
-        };
-        return true;
-    });
+    saves.SetSaveExtraHook(saves.OwnDataSaveHook([this](BOARD::SaveWriter& out) { out.PutInt32(counter_); }));
+    saves.SetLoadExtraHook(saves.OwnDataLoadHook<int32_t>(
+        [](BOARD::SaveReader& in, const BOARD::SAVED_COMMON&, int32_t& counter, LuString& why) {
+            if (!in.ReadInt32(counter) || counter < 0) {
+                why = "the counter is missing or negative";
+                return false;
+            }
+            return true;
+        },
+        [this](int32_t& counter) { counter_ = counter; }));
 }
 
 void TemplateGame::OnPairRemoved() {

@@ -83,18 +83,11 @@ void TimeChallengeGame::OnLoaded() {
 
 void TimeChallengeGame::ScreenEnter() {
     Roviz& game = Game();
-    const unsigned leaving = game.CurrentState();
-    // Read and cleared at every entry, so a request never outlives the game it was meant for.
-    bool newDeal = game.TakeNewDealRequest();
-    if (game.Settings().choices.TakeLayoutChanged()) newDeal = true;
-    game.SetGameType(static_cast<int32_t>(Type()));
-    InstallHooks();
+    const bool resume = BeginEntry();
     fromLevel_ = false;
     hideBoard_ = false;
     difficulty_ = BOARD::TimeDifficulty(game.Settings().timeChallengeType);
-    MIVOR::SetPlayfield(MIVOR::kDisplayRect);
-    game.LoadPictures();
-    if (!IsOverlayState(leaving) || newDeal) {
+    if (!resume) {
         game.Play().ResetClock(true);
         timedOut_ = false;
         resumeOnEnter_ = false;

@@ -113,29 +113,16 @@ TEST_F(PuzzleSaveTest, DamagedPuzzleDataIsRefusedAndTheGameStaysAsItWas) {
     LuString description;
     const std::string good = SaveAndRead(description);
     const std::string common = good.substr(0, good.size() - 4);
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const std::vector<DAMAGED> cases = {
         {"no data of the game's own (a game saved as the classic game)", common, "before the current puzzle"},
         {"the puzzle cut short", common + Int(12).substr(0, 2), "before the current puzzle"},
         {"puzzle -1", common + Int(-1), "puzzle -1, expected 0..49"},
         {"puzzle 50", common + Int(50), "puzzle 50, expected 0..49"},
         {"a puzzle no series has", common + Int(INT32_MIN), "expected 0..49"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaySomethingElse();
-        const std::string before = BoardBytes();
-        EXPECT_FALSE(LoadFromSlot(description, c.bytes));
-        EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
-        EXPECT_EQ(BoardBytes(), before);
+    ExpectEachRefused(description, cases, [this] { PlaySomethingElse(); }, [this] {
         EXPECT_EQ(loads, 0);
-        EXPECT_TRUE(std::any_of(host.traces.begin(), host.traces.end(),
-                                [&](const LuString& t) { return t.find(c.reason) != LuString::npos; }));
-    }
+    });
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // saves to a slot, lets the test damage the file, and loads it back through the real loader.
 #pragma once
 
+#include <vector>
+#include <functional>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -62,6 +65,30 @@ struct SaveFixture : GameFixture {
         for (const ROVIZ_TILE& t : board.Tiles()) out.PutTile(t);
         out.PutInt32(board.Count());
         return out.Bytes();
+    }
+
+    // A damaged copy of a saved game, and the reason the trace must give for refusing it.
+    struct DAMAGED {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    // Loads each damaged file into a game that moved on since the save (`moveOn`): each is refused with
+    // the player's message and its reason in the trace, the board stays as it was, and `unchanged`
+    // checks the game's own state.
+    void ExpectEachRefused(const LuString& description, const std::vector<DAMAGED>& cases,
+                           const std::function<void()>& moveOn, const std::function<void()>& unchanged) {
+        for (const DAMAGED& c : cases) {
+            SCOPED_TRACE(c.what);
+            moveOn();
+            const std::string before = BoardBytes();
+            EXPECT_FALSE(LoadFromSlot(description, c.bytes));
+            EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
+            EXPECT_EQ(BoardBytes(), before);
+            unchanged();
+            EXPECT_TRUE(std::any_of(host.traces.begin(), host.traces.end(),
+                                    [&](const LuString& t) { return t.find(c.reason) != LuString::npos; }));
+        }
     }
 
     SavedFields fields;

@@ -326,12 +326,7 @@ TEST_F(SparesSaveTest, DamagedSpareDataIsRefusedAndTheGameStaysAsItWas) {
     LuString description;
     const std::string good = SaveAndRead(description);
     const std::string common = good.substr(0, good.size() - 5);
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const std::vector<DAMAGED> cases = {
         {"no data of the game's own", common, "before the spare tile"},
         {"the spare cut short", common + Int(2).substr(0, 2), "before the spare tile"},
         {"the lock missing", common + Int(2), "before the spare's lock"},
@@ -340,18 +335,11 @@ TEST_F(SparesSaveTest, DamagedSpareDataIsRefusedAndTheGameStaysAsItWas) {
         {"a spare index below -1", common + Int(-2) + '\0', "outside the board"},
         {"a spare that still lies on the board", common + Int(1) + '\1', "still lies on the board"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaySomethingElse();
-        const std::string before = BoardBytes();
-        EXPECT_FALSE(LoadFromSlot(description, c.bytes));
-        EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
-        EXPECT_EQ(BoardBytes(), before);
+    ExpectEachRefused(description, cases, [this] { PlaySomethingElse(); }, [this] {
         EXPECT_EQ(state.spare, 1);
         EXPECT_FALSE(state.locked);
         EXPECT_EQ(loads, 0);
-        EXPECT_TRUE(Traced(c.reason));
-    }
+    });
 }
 
 }  // namespace

@@ -147,12 +147,7 @@ TEST_F(TimeChallengeSaveTest, DamagedCountdownDataIsRefusedAndTheGameStaysAsItWa
     LuString description;
     const std::string good = SaveAndRead(description);
     const std::string common = good.substr(0, good.size() - 16);
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const std::vector<DAMAGED> cases = {
         {"no data of the game's own (a saved classic game)", common, "ends inside the time challenge"},
         {"the difficulty missing", common + Ints({70, 10, 1}), "ends inside the time challenge"},
         {"the difficulty cut short", common + Ints({70, 10, 1, 0}).substr(0, 15), "ends inside the time challenge"},
@@ -163,21 +158,13 @@ TEST_F(TimeChallengeSaveTest, DamagedCountdownDataIsRefusedAndTheGameStaysAsItWa
         {"negative pairs", common + Ints({70, 10, -1, 0}), "-1 pairs matched"},
         {"more pairs than a board holds", common + Ints({70, 10, 513, 0}), "513 pairs matched"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaySomethingElse();
-        const std::string before = BoardBytes();
-        EXPECT_FALSE(LoadFromSlot(description, c.bytes));
-        EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
-        EXPECT_EQ(BoardBytes(), before);
+    ExpectEachRefused(description, cases, [this] { PlaySomethingElse(); }, [this] {
         EXPECT_EQ(state.allowance, 33);
         EXPECT_EQ(state.bonus, 5);
         EXPECT_EQ(state.pairs, 4);
         EXPECT_EQ(state.difficulty, kTimeMedium);
         EXPECT_EQ(loads, 0);
-        EXPECT_TRUE(std::any_of(host.traces.begin(), host.traces.end(),
-                                [&](const LuString& t) { return t.find(c.reason) != LuString::npos; }));
-    }
+    });
 }
 
 }  // namespace

@@ -245,12 +245,7 @@ TEST_F(ToolSaveTest, DamagedToolDataIsRefusedAndTheGameStaysAsItWas) {
     const std::string good = SaveAndRead(description);
     const std::string common = good.substr(0, good.size() - 13 * 4);
     const std::string counters = Ints({0, 1, 2, 3, 4, 5});
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const std::vector<DAMAGED> cases = {
         {"no data of the game's own", common, "before the uses of tool 0"},
         {"counters cut short", common + counters.substr(0, 10), "before the uses of tool 2"},
         {"a negative counter", common + Ints({0, 1, -1, 3, 4, 5, 0}), "-1 uses of tool 2"},
@@ -267,21 +262,12 @@ TEST_F(ToolSaveTest, DamagedToolDataIsRefusedAndTheGameStaysAsItWas) {
         {"tool 6", common + counters + Ints({2, 0, 1, 5, 2, 3, 6}), "award 1 gives tool 6"},
         {"tool -1", common + counters + Ints({1, 0, 1, -1}), "gives tool -1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaySomethingElse();
-        const std::string before = BoardBytes();
-        EXPECT_FALSE(LoadFromSlot(description, c.bytes));
-        EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
-        EXPECT_EQ(BoardBytes(), before);
+    ExpectEachRefused(description, cases, [this] { PlaySomethingElse(); }, [this] {
         EXPECT_EQ(state.counters, (std::array<int32_t, kToolCount>{7, 7, 7, 7, 7, 7}));
         ASSERT_EQ(state.awards.size(), 1u);
         EXPECT_EQ(state.awards[0].tool, 2);
         EXPECT_EQ(loads, 0);
-        EXPECT_TRUE(std::any_of(host.traces.begin(), host.traces.end(),
-                                [&](const LuString& t) { return t.find(c.reason) != LuString::npos; }))
-            << (host.traces.empty() ? LuString() : host.traces.back());
-    }
+    });
 }
 
 }  // namespace

@@ -207,30 +207,17 @@ TEST_F(ZapperSaveTest, DamagedZapDataIsRefusedAndTheGameStaysAsItWas) {
     LuString description;
     const std::string good = SaveAndRead(description);
     const std::string common = good.substr(0, good.size() - 4);
-    struct Case {
-        const char* what;
-        std::string bytes;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const std::vector<DAMAGED> cases = {
         {"no data of the game's own", common, "before the zaps left"},
         {"the zaps cut short", common + Int(4).substr(0, 3), "before the zaps left"},
         {"-1 zaps", common + Int(-1), "-1 zaps left"},
         {"11 zaps", common + Int(11), "11 zaps left"},
         {"a count no game reaches", common + Int(0x7FFFFFFF), "zaps left, expected 0..10"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PlaySomethingElse();
-        const std::string before = BoardBytes();
-        EXPECT_FALSE(LoadFromSlot(description, c.bytes));
-        EXPECT_EQ(host.messages, (std::vector<LuString>{"Error loading file from disk"}));
-        EXPECT_EQ(BoardBytes(), before);
+    ExpectEachRefused(description, cases, [this] { PlaySomethingElse(); }, [this] {
         EXPECT_EQ(state.zaps, 7);
         EXPECT_EQ(loads, 0);
-        EXPECT_TRUE(std::any_of(host.traces.begin(), host.traces.end(),
-                                [&](const LuString& t) { return t.find(c.reason) != LuString::npos; }));
-    }
+    });
 }
 
 }  // namespace

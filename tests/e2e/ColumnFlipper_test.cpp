@@ -33,35 +33,9 @@ protected:
         ASSERT_NE(dynamic_cast<ColumnFlipperGame*>(Game().CurrentScreen()), nullptr);
     }
 
-    BOARD::RovizBoard& Board() { return Game().Board(); }
     ColumnFlipperGame& Flipper() { return *dynamic_cast<ColumnFlipperGame*>(Game().CurrentScreen()); }
     const BOARD::UndoHistory& History() { return Game().Game().History(); }
     unsigned PointerFrame() { return Game().Resources().Pointer().GetCurrentImage(); }
-
-    // Leaves only the listed tiles, with the listed faces, as the first step of the history, and
-    // shows the board.
-    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
-        BOARD::RovizBoard& board = Board();
-        board.DeselectAll();
-        for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-        for (auto [tile, face] : tilesAndFaces) {
-            board.Tile(tile).removed = false;
-            board.Tile(tile).face = static_cast<uint32_t>(face);
-        }
-        board.ScanAllNeighbours();
-        Game().Game().History().ResetUndo();
-        Game().Play().InvalidateFreePairs();
-        Game().Main().FullRedraw();
-    }
-
-    void ClickTile(int tile) {
-        const CPoint p = TileCentre(Board().Tile(tile));
-        Click(p.x, p.y);
-    }
-    void ClickPair(int a, int b) {
-        ClickTile(a);
-        ClickTile(b);
-    }
 
     // The bottom-layer tile at a grid place, or -1.
     int BottomTileAt(int32_t x, int32_t y) {
@@ -70,26 +44,6 @@ protected:
             if (t.z == 1 && t.x_tilepos == x && t.y_tilepos == y) return i;
         }
         return -1;
-    }
-
-    // Bottom-layer tiles at least three tiles apart from each other and from `avoid`, so that none
-    // blocks another.
-    std::vector<int> FarApart(int count, const std::vector<int>& avoid) {
-        std::vector<int> chosen(avoid);
-        const size_t skip = chosen.size();
-        for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size() - skip) < count; ++i) {
-            const ROVIZ_TILE& t = Board().Tile(i);
-            if (t.z != 1) continue;
-            bool far = true;
-            for (int c : chosen) {
-                const ROVIZ_TILE& o = Board().Tile(c);
-                far = far && (std::abs(int(t.x_tilepos) - int(o.x_tilepos)) > 4 ||
-                              std::abs(int(t.y_tilepos) - int(o.y_tilepos)) > 4);
-            }
-            if (far) chosen.push_back(i);
-        }
-        EXPECT_EQ(static_cast<int>(chosen.size() - skip), count);
-        return std::vector<int>(chosen.begin() + static_cast<long>(skip), chosen.end());
     }
 
     // Three bottom-layer tiles side by side, the middle one shut in by the other two, and a fourth in
@@ -115,38 +69,11 @@ protected:
         return {};
     }
 
-    // A stack of three: tiles[0] on level 3 over tiles[1] over tiles[2] on level 1, one grid place.
-    std::vector<int> StackOfThree() {
-        BOARD::RovizBoard& board = Board();
-        for (int top = 0; top < board.Count(); ++top) {
-            if (board.Tile(top).z != 3) continue;
-            std::vector<int> stack = {top, -1, -1};
-            for (int i = 0; i < board.Count(); ++i) {
-                const ROVIZ_TILE& t = board.Tile(i);
-                if (t.x_tilepos != board.Tile(top).x_tilepos || t.y_tilepos != board.Tile(top).y_tilepos) continue;
-                if (t.z == 2) stack[1] = i;
-                if (t.z == 1) stack[2] = i;
-            }
-            if (stack[1] >= 0 && stack[2] >= 0) return stack;
-        }
-        ADD_FAILURE() << "the layout has no stack of three";
-        return {};
-    }
-
     std::vector<uint32_t> Faces(const std::vector<int>& tiles) {
         std::vector<uint32_t> faces;
         for (int t : tiles) faces.push_back(Board().Tile(t).face);
         return faces;
     }
-
-    size_t Count(const std::string& text) const {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
-
-    LuString Summary() { return Game().Statistics().Summary(Game().GameKind()); }
 
     // Whether the screen (a bottom-up or top-down BMP of 24 or 32 bits) shows the message plate's light
     // colour inside its corner, away from the text.
@@ -204,7 +131,7 @@ TEST_F(ColumnFlipper, AFlipReversesTheTopsOfTheColumnAndUndoAndRedoFollowIt) {
     EXPECT_EQ(Faces(column), reversed);
     EXPECT_FALSE(Flipper().Armed());
     EXPECT_EQ(PointerFrame(), 0u);
-    EXPECT_EQ(Count(kFlipEffect), 1u);
+    EXPECT_EQ(TraceCount(kFlipEffect), 1u);
     EXPECT_EQ(History().Count(), steps + 1);
     EXPECT_TRUE(Game().Main().Button(MainScreen::kUndo).IsEnabled());
 
@@ -216,7 +143,7 @@ TEST_F(ColumnFlipper, AFlipReversesTheTopsOfTheColumnAndUndoAndRedoFollowIt) {
     ClickTile(column[0]);
     EXPECT_EQ(Faces(column), reversed);
     EXPECT_TRUE(Board().Tile(column[0]).selected);
-    EXPECT_EQ(Count(kFlipEffect), 1u);
+    EXPECT_EQ(TraceCount(kFlipEffect), 1u);
 }
 
 // Which flip clicks the game takes. A taken click disarms and makes an undo step even when it
@@ -271,7 +198,7 @@ TEST_F(ColumnFlipper, AFlipClickIsTakenOnlyByAColumnThatMayBeFlipped) {
         std::vector<uint32_t> before;
         for (int i = 0; i < Board().Count(); ++i) before.push_back(Board().Tile(i).face);
         const int steps = History().Count();
-        const size_t flips = Count(kFlipEffect);
+        const size_t flips = TraceCount(kFlipEffect);
 
         Press(Flipper().FlipButton());
         ASSERT_TRUE(Flipper().Armed());
@@ -279,7 +206,7 @@ TEST_F(ColumnFlipper, AFlipClickIsTakenOnlyByAColumnThatMayBeFlipped) {
         std::vector<uint32_t> after;
         for (int i = 0; i < Board().Count(); ++i) after.push_back(Board().Tile(i).face);
         EXPECT_EQ(after, before);
-        EXPECT_EQ(Count(kFlipEffect), flips);  // nothing rearranged, nothing heard
+        EXPECT_EQ(TraceCount(kFlipEffect), flips);  // nothing rearranged, nothing heard
         EXPECT_EQ(Flipper().Armed(), !c.taken);
         EXPECT_EQ(PointerFrame(), c.taken ? 0u : ColumnFlipperGame::kArmedPointer);
         EXPECT_EQ(History().Count(), steps + (c.taken ? 1 : 0));
@@ -310,14 +237,14 @@ TEST_F(ColumnFlipper, ABoardWithoutAPairIsLostOnlyWhenNoFlipWouldMakeOne) {
         Leave({{row.left, 1}, {row.middle, c.shutInFace}, {row.right, 2}, {row.away, 5}, {far[0], 7}, {far[1], 9},
                {far[2], 9}});
         ASSERT_TRUE(Board().Tile(row.middle).left_blocked && Board().Tile(row.middle).right_blocked);
-        const size_t stuck = Count("Effect No More Matches.tgw");
-        const size_t losses = Count("Effect Player Loses.tgw");
+        const size_t stuck = TraceCount("Effect No More Matches.tgw");
+        const size_t losses = TraceCount("Effect Player Loses.tgw");
 
         ClickPair(far[1], far[2]);
         ASSERT_TRUE(Board().Tile(far[1]).removed);
         EXPECT_EQ(Game().Play().GameOver(), c.lost);
-        EXPECT_EQ(Count("Effect Player Loses.tgw"), losses + (c.lost ? 1 : 0));
-        EXPECT_EQ(Count("Effect No More Matches.tgw"), stuck + (c.lost ? 0 : 1));
+        EXPECT_EQ(TraceCount("Effect Player Loses.tgw"), losses + (c.lost ? 1 : 0));
+        EXPECT_EQ(TraceCount("Effect No More Matches.tgw"), stuck + (c.lost ? 0 : 1));
         EXPECT_EQ(Game().Messages().Shown(), !c.lost);
         if (!c.lost) {
             EXPECT_EQ(Game().Messages().Text(), LuString(ColumnFlipperGame::kStuckMessage));

@@ -131,6 +131,74 @@ bool GameSession::ClickHintedPair() {
     return true;
 }
 
+void GameSession::Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
+    BOARD::RovizBoard& board = Board();
+    board.DeselectAll();
+    for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
+    for (auto [tile, face] : tilesAndFaces) {
+        board.Tile(tile).removed = false;
+        board.Tile(tile).face = static_cast<uint32_t>(face);
+    }
+    board.ScanAllNeighbours();
+    Game().Game().History().ResetUndo();
+    Game().Play().InvalidateFreePairs();
+    if (RovizScreen* screen = Game().CurrentScreen()) screen->ScreenRedraw();
+}
+
+std::vector<int> GameSession::FarApart(int count, const std::vector<int>& avoid) {
+    std::vector<int> chosen(avoid);
+    const size_t skip = chosen.size();
+    for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size() - skip) < count; ++i) {
+        const ROVIZ_TILE& t = Board().Tile(i);
+        if (t.z != 1) continue;
+        bool far = true;
+        for (int c : chosen) {
+            const ROVIZ_TILE& o = Board().Tile(c);
+            far = far && (std::abs(int(t.x_tilepos) - int(o.x_tilepos)) > 4 ||
+                          std::abs(int(t.y_tilepos) - int(o.y_tilepos)) > 4);
+        }
+        if (far) chosen.push_back(i);
+    }
+    EXPECT_EQ(static_cast<int>(chosen.size() - skip), count);
+    return std::vector<int>(chosen.begin() + static_cast<long>(skip), chosen.end());
+}
+
+std::vector<int> GameSession::StackOfThree() {
+    BOARD::RovizBoard& board = Board();
+    for (int top = 0; top < board.Count(); ++top) {
+        if (board.Tile(top).z != 3) continue;
+        std::vector<int> stack = {top, -1, -1};
+        for (int i = 0; i < board.Count(); ++i) {
+            const ROVIZ_TILE& t = board.Tile(i);
+            if (t.x_tilepos != board.Tile(top).x_tilepos || t.y_tilepos != board.Tile(top).y_tilepos) continue;
+            if (t.z == 2) stack[1] = i;
+            if (t.z == 1) stack[2] = i;
+        }
+        if (stack[1] >= 0 && stack[2] >= 0) return stack;
+    }
+    ADD_FAILURE() << "the layout has no stack of three";
+    return {};
+}
+
+void GameSession::ClickTile(int tile) {
+    const CPoint p = TileCentre(Board().Tile(tile));
+    Click(p.x, p.y);
+}
+
+void GameSession::ClickPair(int a, int b) {
+    ClickTile(a);
+    ClickTile(b);
+}
+
+size_t GameSession::TraceCount(const std::string& text) const {
+    const std::string trace = Trace();
+    size_t n = 0;
+    for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
+    return n;
+}
+
+LuString GameSession::Summary() { return Game().Statistics().Summary(Game().GameKind()); }
+
 std::string GameSession::Screenshot(const std::string& name) {
     const char* dir = std::getenv("SORVALY_SCREENSHOT_DIR");
     std::string path = dir && *dir ? std::string(dir) + "/" : COMMON::UserDir();

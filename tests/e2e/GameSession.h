@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppHarness.h"
 #include "app/Roviz.h"
@@ -40,6 +43,23 @@ protected:
     static CPoint TileCentre(const ROVIZ_TILE& tile);
     // Clicks the two tiles the hint marks; false when no tile is hinted.
     bool ClickHintedPair();
+
+    // --- Small boards built from the dealt one, for the situation a test needs ---------------------
+    BOARD::RovizBoard& Board() { return Game().Board(); }
+    // Leaves only the listed tiles, each with its face, forgets the history and draws the board.
+    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces);
+    // Bottom-layer tiles at least three tiles apart from each other and from `avoid`, so that none
+    // blocks another (a test failure when the layout has fewer).
+    std::vector<int> FarApart(int count, const std::vector<int>& avoid = {});
+    // A stack of three at one grid place: top (level 3), middle, bottom (level 1).
+    std::vector<int> StackOfThree();
+    // Clicks the centre of a tile's face; the pair clicks one after the other.
+    void ClickTile(int tile);
+    void ClickPair(int a, int b);
+    // How often the trace holds `text` (each effect played is traced as "Effect <name>").
+    size_t TraceCount(const std::string& text) const;
+    // The statistics summary of the current game's kind.
+    LuString Summary();
 
     // The screen as shown (the front page), written as BMP to the scratch folder or, when
     // SORVALY_SCREENSHOT_DIR is set, there. Answers the path.

@@ -38,7 +38,6 @@ protected:
         return *dynamic_cast<PuzzleSelectionScreen*>(Game().Screen(kStatePuzzleSelection));
     }
     PuzzleGame& Puzzle() { return *dynamic_cast<PuzzleGame*>(Game().Screen(kStatePuzzleGame)); }
-    BOARD::RovizBoard& Board() { return Game().Board(); }
 
     // From the intro to the series' selection, with this layout chosen.
     void OpenSeries(int32_t layout = kTurtle) {
@@ -85,41 +84,6 @@ protected:
         std::string faces;
         for (int i = 0; i < Board().Count(); ++i) faces += static_cast<char>(Board().Tile(i).face);
         return faces;
-    }
-
-    // Leaves only the listed tiles with the listed faces; the history starts from there.
-    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
-        BOARD::RovizBoard& board = Board();
-        board.DeselectAll();
-        for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-        for (auto [tile, face] : tilesAndFaces) {
-            board.Tile(tile).removed = false;
-            board.Tile(tile).face = static_cast<uint32_t>(face);
-        }
-        board.ScanAllNeighbours();
-        Game().Play().InvalidateFreePairs();
-        Game().Game().History().ResetUndo();
-        Game().Main().FullRedraw();
-    }
-    // Bottom-layer tiles far enough apart that none blocks another.
-    std::vector<int> FarApart(int count) {
-        std::vector<int> chosen;
-        for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size()) < count; ++i) {
-            const ROVIZ_TILE& t = Board().Tile(i);
-            bool far = t.z == 1;
-            for (int c : chosen) {
-                const ROVIZ_TILE& o = Board().Tile(c);
-                far = far && (std::abs(int(t.x_tilepos) - int(o.x_tilepos)) > 4 ||
-                              std::abs(int(t.y_tilepos) - int(o.y_tilepos)) > 4);
-            }
-            if (far) chosen.push_back(i);
-        }
-        EXPECT_EQ(static_cast<int>(chosen.size()), count);
-        return chosen;
-    }
-    void ClickTile(int tile) {
-        const CPoint p = TileCentre(Board().Tile(tile));
-        Click(p.x, p.y);
     }
 
     // The first win of a puzzle earns a best time: the statistics open by themselves, take a name and

@@ -29,68 +29,6 @@ protected:
         }
         FAIL() << "no game of type " << static_cast<int>(type);
     }
-    BOARD::RovizBoard& Board() { return Game().Board(); }
-
-    // Leaves only the listed tiles, with the listed faces, and shows the board.
-    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
-        BOARD::RovizBoard& board = Board();
-        board.DeselectAll();
-        for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-        for (auto [tile, face] : tilesAndFaces) {
-            board.Tile(tile).removed = false;
-            board.Tile(tile).face = static_cast<uint32_t>(face);
-        }
-        board.ScanAllNeighbours();
-        Game().Play().InvalidateFreePairs();
-        Game().Main().FullRedraw();
-    }
-
-    void ClickTile(int tile) {
-        const CPoint p = TileCentre(Board().Tile(tile));
-        Click(p.x, p.y);
-    }
-    void ClickPair(int a, int b) {
-        ClickTile(a);
-        ClickTile(b);
-    }
-
-    // Bottom-layer tiles at least three tiles apart from each other and from `avoid`, so that none
-    // blocks another.
-    std::vector<int> FarApart(int count, std::initializer_list<int> avoid = {}) {
-        std::vector<int> chosen(avoid);
-        const size_t skip = chosen.size();
-        for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size() - skip) < count; ++i) {
-            const ROVIZ_TILE& t = Board().Tile(i);
-            if (t.z != 1) continue;
-            bool far = true;
-            for (int c : chosen) {
-                const ROVIZ_TILE& o = Board().Tile(c);
-                far = far && (std::abs(int(t.x_tilepos) - int(o.x_tilepos)) > 4 ||
-                              std::abs(int(t.y_tilepos) - int(o.y_tilepos)) > 4);
-            }
-            if (far) chosen.push_back(i);
-        }
-        EXPECT_EQ(static_cast<int>(chosen.size() - skip), count);
-        return std::vector<int>(chosen.begin() + static_cast<long>(skip), chosen.end());
-    }
-
-    // A stack of three: tiles[0] on level 3 over tiles[1] over tiles[2] on level 1, one grid place.
-    std::vector<int> StackOfThree() {
-        BOARD::RovizBoard& board = Board();
-        for (int top = 0; top < board.Count(); ++top) {
-            if (board.Tile(top).z != 3) continue;
-            std::vector<int> stack = {top, -1, -1};
-            for (int i = 0; i < board.Count(); ++i) {
-                const ROVIZ_TILE& t = board.Tile(i);
-                if (t.x_tilepos != board.Tile(top).x_tilepos || t.y_tilepos != board.Tile(top).y_tilepos) continue;
-                if (t.z == 2) stack[1] = i;
-                if (t.z == 1) stack[2] = i;
-            }
-            if (stack[1] >= 0 && stack[2] >= 0) return stack;
-        }
-        ADD_FAILURE() << "the layout has no stack of three";
-        return {};
-    }
 
     SparesGame& Spares() { return *dynamic_cast<SparesGame*>(Game().CurrentScreen()); }
     ZapperGame& Zapper() { return *dynamic_cast<ZapperGame*>(Game().CurrentScreen()); }
@@ -123,14 +61,6 @@ protected:
         return -1;
     }
 
-    size_t Count(const std::string& text) const {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
-
-    LuString Summary() { return Game().Statistics().Summary(Game().GameKind()); }
 };
 
 // ---- SPARES -------------------------------------------------------------------------------------------
@@ -153,9 +83,9 @@ TEST_F(SparesZapper, ASpareFromTheThirdLevelWaitsForItsLockThenDropsUntilSupport
     EXPECT_FALSE(Spares().SpareButton().IsEnabled());
 
     // Locked: the holder refuses with the error sound and keeps the tile.
-    const size_t errors = Count("Effect Error.tgw");
+    const size_t errors = TraceCount("Effect Error.tgw");
     ClickHolder();
-    EXPECT_EQ(Count("Effect Error.tgw"), errors + 1);
+    EXPECT_EQ(TraceCount("Effect Error.tgw"), errors + 1);
     EXPECT_EQ(Spares().Spare().spare, top);
 
     ClickPair(middle, far[0]);

@@ -41,49 +41,9 @@ protected:
         ASSERT_FALSE(Screen().DialogShown());
     }
     TimeChallengeGame& Screen() { return *dynamic_cast<TimeChallengeGame*>(Game().Screen(kStateTimeChallenge)); }
-    BOARD::RovizBoard& Board() { return Game().Board(); }
     uint32_t Elapsed() { return Game().Play().Clock().Seconds(); }
     bool RunToSecond(uint32_t second) {
         return RunUntil([&] { return Elapsed() >= second; }, (second - std::min(second, Elapsed()) + 2) * 1000);
-    }
-
-    // Leaves only the listed tiles, with the listed faces, and shows the board.
-    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
-        BOARD::RovizBoard& board = Board();
-        board.DeselectAll();
-        for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-        for (auto [tile, face] : tilesAndFaces) {
-            board.Tile(tile).removed = false;
-            board.Tile(tile).face = static_cast<uint32_t>(face);
-        }
-        board.ScanAllNeighbours();
-        Game().Play().InvalidateFreePairs();
-        Screen().ScreenRedraw();
-    }
-    // Bottom-layer tiles far enough apart that none blocks another.
-    std::vector<int> FarApart(int count) {
-        std::vector<int> chosen;
-        for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size()) < count; ++i) {
-            const ROVIZ_TILE& t = Board().Tile(i);
-            if (t.z != 1) continue;
-            bool far = true;
-            for (int c : chosen) {
-                const ROVIZ_TILE& o = Board().Tile(c);
-                far = far && (std::abs(int(t.x_tilepos) - int(o.x_tilepos)) > 4 ||
-                              std::abs(int(t.y_tilepos) - int(o.y_tilepos)) > 4);
-            }
-            if (far) chosen.push_back(i);
-        }
-        EXPECT_EQ(static_cast<int>(chosen.size()), count);
-        return chosen;
-    }
-    void ClickTile(int tile) {
-        const CPoint p = TileCentre(Board().Tile(tile));
-        Click(p.x, p.y);
-    }
-    void ClickPair(int a, int b) {
-        ClickTile(a);
-        ClickTile(b);
     }
 
     // Tiles in play whose face shows on screen: the pixel at the face's centre differs from the
@@ -107,13 +67,6 @@ protected:
         return showing;
     }
 
-    size_t Count(const std::string& text) const {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
-    LuString Summary() { return Game().Statistics().Summary(Game().GameKind()); }
 };
 
 const char* const kWarning = "Effect Low Timer Warning.tgw";
@@ -125,28 +78,28 @@ TEST_F(TimeChallenge, EasyWithoutAMatchIsLostAtZeroAfterAWarningInEachOfTheLastS
     EXPECT_EQ(Screen().ShownTime(), "TIME   00:01:00");
     ASSERT_TRUE(RunToSecond(52));
     EXPECT_EQ(Screen().ShownTime(), "TIME   00:00:08");
-    EXPECT_EQ(Count(kWarning), 0u);
+    EXPECT_EQ(TraceCount(kWarning), 0u);
     for (uint32_t left = 7; left >= 1; --left) {
         SCOPED_TRACE(left);
         ASSERT_TRUE(RunToSecond(60 - left));
         Run(900);
         EXPECT_EQ(Screen().ShownTime(), LuString::format("TIME   00:00:%02u", left));
-        EXPECT_EQ(Count(kWarning), 8u - left);
+        EXPECT_EQ(TraceCount(kWarning), 8u - left);
         EXPECT_FALSE(Game().Play().GameOver());
     }
     ASSERT_TRUE(RunUntil([&] { return Game().Play().GameOver(); }, 2000));
     EXPECT_EQ(Elapsed(), 60u);
     EXPECT_TRUE(Screen().TimedOut());
     EXPECT_EQ(Screen().ShownTime(), "TIME   00:00:00");
-    EXPECT_EQ(Count("Effect Player Loses.tgw"), 1u);
-    EXPECT_EQ(Count(kWarning), 7u);
+    EXPECT_EQ(TraceCount("Effect Player Loses.tgw"), 1u);
+    EXPECT_EQ(TraceCount(kWarning), 7u);
     EXPECT_FALSE(Game().Main().Button(MainScreen::kLevel).IsEnabled());
     EXPECT_FALSE(Game().Main().Button(MainScreen::kShuffle).IsEnabled());
     EXPECT_NE(Summary().find("0 / 1 - 0%"), LuString::npos) << Summary();
     // The game stays lost: the clock stands, tiles no longer answer.
     Run(5000);
     EXPECT_EQ(Elapsed(), 60u);
-    EXPECT_EQ(Count(kWarning), 7u);
+    EXPECT_EQ(TraceCount(kWarning), 7u);
     int a = 0, b = 0;
     ASSERT_TRUE(Game().Play().FindRandomFreePair(a, b));
     ClickPair(a, b);
@@ -249,7 +202,7 @@ TEST_F(TimeChallenge, TheDialogStopsTheClockAndHidesTheTilesAndLevelThenPlayResu
     EXPECT_EQ(Elapsed(), stopped);
     EXPECT_EQ(Screen().ShownTime(), shown);
     EXPECT_EQ(TilesShowing(), 0);
-    EXPECT_EQ(Count(kWarning), 0u);
+    EXPECT_EQ(TraceCount(kWarning), 0u);
 
     // Play goes on with the same game and the same countdown.
     Press(Screen().PlayButton());
@@ -287,7 +240,7 @@ TEST_F(TimeChallenge, ABoardWithoutAFreePairIsNotLostOnlyTheTimeEndsIt) {
     ASSERT_TRUE(Board().Tile(t[0]).removed);
     EXPECT_EQ(Game().Play().CachedFreePairCount(), 0);
     EXPECT_FALSE(Game().Play().GameOver());
-    EXPECT_EQ(Count("Effect No More Matches.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect No More Matches.tgw"), 1u);
     EXPECT_TRUE(Game().Main().IsRegistered(MainScreen::kShuffle));
     EXPECT_TRUE(Game().Main().Button(MainScreen::kShuffle).IsEnabled());
     // Nothing but the clock ends it: 20 s and the one pair's 2.
@@ -360,14 +313,14 @@ TEST_F(TimeChallenge, TheSavedCountdownComesBackAndDamagedOnesAreRefused) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(COMMON::WriteFileAtomic(file, common + c.own));
         const BOARD::TimeState before = Screen().Countdown();
-        const size_t refusals = Count("Error loading file from disk");
+        const size_t refusals = TraceCount("Error loading file from disk");
         const int remaining = Board().RemainingTiles();
         Press(Game().Main().Button(MainScreen::kLoad));
         ASSERT_EQ(Game().CurrentState(), kStateLoadGame);
         Press(dynamic_cast<LoadGameScreen*>(Game().CurrentScreen())->LoadButton());
         ASSERT_EQ(Game().CurrentState(), kStateTimeChallenge);
         EXPECT_FALSE(Screen().DialogShown());
-        EXPECT_EQ(Count("Error loading file from disk"), refusals + (c.loads ? 0 : 1));
+        EXPECT_EQ(TraceCount("Error loading file from disk"), refusals + (c.loads ? 0 : 1));
         if (!c.loads) {
             EXPECT_EQ(Screen().Countdown().allowance, before.allowance);
             EXPECT_EQ(Screen().Countdown().difficulty, before.difficulty);

@@ -5,6 +5,8 @@
 // with the tools' rescue, and saved counters and awards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <numeric>
@@ -34,7 +36,6 @@ protected:
         }
         FAIL() << "no game of flavour " << static_cast<int>(flavour);
     }
-    BOARD::RovizBoard& Board() { return Game().Board(); }
     ToolGame& Tools() { return *dynamic_cast<ToolGame*>(Game().CurrentScreen()); }
     int32_t Uses(Tool tool) { return Tools().Tools().counters[static_cast<size_t>(tool)]; }
     int32_t AllUses() {
@@ -43,67 +44,7 @@ protected:
     }
     unsigned PointerFrame() { return Game().Resources().Pointer().GetCurrentImage(); }
 
-    // Leaves only the listed tiles, with the listed faces, as a new start of the history, and shows the
-    // board.
-    void Leave(std::initializer_list<std::pair<int, int>> tilesAndFaces) {
-        BOARD::RovizBoard& board = Board();
-        board.DeselectAll();
-        for (int i = 0; i < board.Count(); ++i) board.Tile(i).removed = true;
-        for (auto [tile, face] : tilesAndFaces) {
-            board.Tile(tile).removed = false;
-            board.Tile(tile).face = face;
-        }
-        board.ScanAllNeighbours();
-        Game().Play().InvalidateFreePairs();
-        Game().Game().History().ResetUndo();
-        Game().CurrentScreen()->ScreenRedraw();
-    }
-    void ClickTile(int tile) {
-        const CPoint p = TileCentre(Board().Tile(tile));
-        Click(p.x, p.y);
-    }
 
-    // Bottom-layer tiles at least three tiles apart from each other, so that none blocks another.
-    std::vector<int> FarApart(int count, std::initializer_list<int> avoid = {}) {
-        std::vector<int> chosen(avoid);
-        const size_t skip = chosen.size();
-        for (int i = 0; i < Board().Count() && static_cast<int>(chosen.size() - skip) < count; ++i) {
-            const ROVIZ_TILE& t = Board().Tile(i);
-            if (t.z != 1) continue;
-            bool far = true;
-            for (int c : chosen) {
-                const ROVIZ_TILE& o = Board().Tile(c);
-                far = far && (std::abs(t.x_tilepos - o.x_tilepos) > 4 || std::abs(t.y_tilepos - o.y_tilepos) > 4);
-            }
-            if (far) chosen.push_back(i);
-        }
-        EXPECT_EQ(static_cast<int>(chosen.size() - skip), count);
-        return std::vector<int>(chosen.begin() + static_cast<long>(skip), chosen.end());
-    }
-    // A stack of three: bottom (level 1), middle, top (level 3) on one grid place.
-    std::vector<int> StackOfThree() {
-        BOARD::RovizBoard& board = Board();
-        for (int top = 0; top < board.Count(); ++top) {
-            if (board.Tile(top).z != 3) continue;
-            std::vector<int> stack = {-1, -1, top};
-            for (int i = 0; i < board.Count(); ++i) {
-                const ROVIZ_TILE& t = board.Tile(i);
-                if (t.x_tilepos != board.Tile(top).x_tilepos || t.y_tilepos != board.Tile(top).y_tilepos) continue;
-                if (t.z == 1) stack[0] = i;
-                if (t.z == 2) stack[1] = i;
-            }
-            if (stack[0] >= 0 && stack[1] >= 0) return stack;
-        }
-        ADD_FAILURE() << "the layout has no stack of three";
-        return {};
-    }
-
-    size_t Count(const std::string& text) const {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
 };
 
 TEST_F(ToolGameTest, TheToolFlavourStartsWithTwoOfEachAndTwoSwapsDisableTheSwap) {
@@ -134,7 +75,7 @@ TEST_F(ToolGameTest, TheToolFlavourStartsWithTwoOfEachAndTwoSwapsDisableTheSwap)
     EXPECT_EQ(Board().Tile(t[1]).face, 27);
     EXPECT_FALSE(Board().Tile(t[0]).hinted);
     EXPECT_EQ(Uses(Tool::Swap), 1);
-    EXPECT_EQ(Count("Effect Tool - Swap.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect Tool - Swap.tgw"), 1u);
     EXPECT_EQ(Tools().ArmedTool(), ToolGame::Armed::None);
     EXPECT_EQ(PointerFrame(), 0u);
     EXPECT_TRUE(swap.IsEnabled());
@@ -146,7 +87,7 @@ TEST_F(ToolGameTest, TheToolFlavourStartsWithTwoOfEachAndTwoSwapsDisableTheSwap)
     EXPECT_EQ(Tools().ArmedTool(), ToolGame::Armed::Swap);
     EXPECT_EQ(Tools().ChosenTile(), t[2]);
     EXPECT_EQ(Uses(Tool::Swap), 1);
-    EXPECT_EQ(Count("Effect Tool - Swap.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect Tool - Swap.tgw"), 1u);
     EXPECT_EQ(PointerFrame(), 4u);
     ClickTile(t[4]);
     EXPECT_EQ(Board().Tile(t[2]).face, 9);
@@ -182,7 +123,7 @@ TEST_F(ToolGameTest, AWildCardPairAwardsAToolThatUndoTakesBackAndRedoAndRematchG
     ClickTile(t[1]);
     ClickTile(t[0]);
     ASSERT_TRUE(Board().Tile(t[0]).removed && Board().Tile(t[1]).removed);
-    EXPECT_EQ(Count("Effect Tool - Wildcard.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect Tool - Wildcard.tgw"), 1u);
     ASSERT_EQ(AllUses(), 1);
     ASSERT_EQ(Tools().Tools().awards.size(), 1u);
     const Tool tool = static_cast<Tool>(Tools().Tools().awards[0].tool);
@@ -212,7 +153,7 @@ TEST_F(ToolGameTest, AWildCardPairAwardsAToolThatUndoTakesBackAndRedoAndRematchG
         EXPECT_EQ(AllUses(), 1);
         EXPECT_EQ(Tools().Tools().awards.size(), 1u);
     }
-    EXPECT_EQ(Count("Effect Tool - Wildcard.tgw"), 5u);
+    EXPECT_EQ(TraceCount("Effect Tool - Wildcard.tgw"), 5u);
 }
 
 TEST_F(ToolGameTest, ACloneChangesAWholeBonusGroupAndTakesNoWildCardAsItsSource) {
@@ -238,7 +179,7 @@ TEST_F(ToolGameTest, ACloneChangesAWholeBonusGroupAndTakesNoWildCardAsItsSource)
     ClickTile(target);
     for (int i : group) EXPECT_EQ(Board().Tile(i).face, 3) << i << (Board().Tile(i).removed ? " (removed)" : "");
     EXPECT_EQ(Uses(Tool::Clone), 1);
-    EXPECT_EQ(Count("Effect Tool - Clone.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect Tool - Clone.tgw"), 1u);
     EXPECT_EQ(PointerFrame(), 0u);
 
     // The wild card as a target takes the source's face.
@@ -252,7 +193,9 @@ TEST_F(ToolGameTest, ACloneChangesAWholeBonusGroupAndTakesNoWildCardAsItsSource)
 
 TEST_F(ToolGameTest, TheFlipDoesNothingOnTheBottomLayerAndReversesAStackOfThree) {
     Choose(Flavour::Tool);
-    const std::vector<int> stack = StackOfThree();
+    // Bottom first.
+    std::vector<int> stack = StackOfThree();
+    std::reverse(stack.begin(), stack.end());
     ASSERT_EQ(stack.size(), 3u);
     const std::vector<int> t = FarApart(1, {stack[0]});
     ASSERT_EQ(t.size(), 1u);
@@ -264,14 +207,14 @@ TEST_F(ToolGameTest, TheFlipDoesNothingOnTheBottomLayerAndReversesAStackOfThree)
     EXPECT_EQ(Board().Tile(t[0]).face, 9);
     EXPECT_EQ(Tools().ArmedTool(), ToolGame::Armed::Flip);
     EXPECT_EQ(Uses(Tool::Flip), 2);
-    EXPECT_EQ(Count("Effect Tool - Flip.tgw"), 0u);
+    EXPECT_EQ(TraceCount("Effect Tool - Flip.tgw"), 0u);
 
     ClickTile(stack[2]);
     EXPECT_EQ(Board().Tile(stack[0]).face, 3);
     EXPECT_EQ(Board().Tile(stack[1]).face, 2);
     EXPECT_EQ(Board().Tile(stack[2]).face, 1);
     EXPECT_EQ(Uses(Tool::Flip), 1);
-    EXPECT_EQ(Count("Effect Tool - Flip.tgw"), 1u);
+    EXPECT_EQ(TraceCount("Effect Tool - Flip.tgw"), 1u);
     EXPECT_EQ(Tools().ArmedTool(), ToolGame::Armed::None);
     EXPECT_EQ(PointerFrame(), 0u);
 }
@@ -343,10 +286,10 @@ TEST_F(ToolGameTest, WithoutAFreePairTheGameGoesOnWhileAShuffleSwapOrCloneRemain
             }
         }
         for (Tool tool : c.left) rules.GrantTool(tool);
-        const size_t losses = Count("Effect Player Loses.tgw");
+        const size_t losses = TraceCount("Effect Player Loses.tgw");
         ClickTile(t[0]);
         EXPECT_EQ(Game().Play().GameOver(), c.over);
-        EXPECT_EQ(Count("Effect Player Loses.tgw"), losses + (c.over ? 1 : 0));
+        EXPECT_EQ(TraceCount("Effect Player Loses.tgw"), losses + (c.over ? 1 : 0));
         // A game that is over takes no more clicks.
         ClickTile(t[1]);
         EXPECT_EQ(Board().Tile(t[1]).selected, !c.over);
@@ -373,7 +316,7 @@ TEST_F(ToolGameTest, ASavedGameKeepsItsCountersAndAwards) {
     ASSERT_EQ(Game().CurrentState(), kStateLoadGame);
     Press(dynamic_cast<LoadGameScreen*>(Game().CurrentScreen())->LoadButton());
     ASSERT_EQ(Game().CurrentState(), kStateTool);
-    EXPECT_EQ(Count("Error loading file from disk"), 0u);
+    EXPECT_EQ(TraceCount("Error loading file from disk"), 0u);
     EXPECT_TRUE(Game().Wildcard());
     EXPECT_EQ(Uses(tool), 1);
     EXPECT_EQ(AllUses(), 1);

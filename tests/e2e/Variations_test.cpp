@@ -34,13 +34,6 @@ protected:
         return out.str();
     }
 
-    size_t Count(const std::string& text) const {
-        const std::string trace = Trace();
-        size_t n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
-
     // From the intro into game i; a game with a screen before it (the puzzle selection) starts with Play there.
     void ChooseAndPlay(size_t i) {
         const VARIATION& v = Variations()[i];
@@ -144,16 +137,16 @@ TEST_F(GameList, StatisticsAndSavedGamesOfEarlierVersionsAreFound) {
         ASSERT_NE(load, nullptr);
         EXPECT_EQ(load->List().GetCount(), 1u) << name;
         const std::string before = Faces();
-        const size_t refusals = Count("Error loading file from disk");
+        const size_t refusals = TraceCount("Error loading file from disk");
         Press(load->LoadButton());
         ASSERT_EQ(Game().CurrentState(), v.state);
         if (kOwnDataSince12.count(name)) {
             // Saved while the game still played as the classic game: its own data is missing, so the
             // file is refused and the game on the board goes on.
-            EXPECT_EQ(Count("Error loading file from disk"), refusals + 1) << name;
+            EXPECT_EQ(TraceCount("Error loading file from disk"), refusals + 1) << name;
             EXPECT_EQ(Faces(), before) << name;
         } else {
-            EXPECT_EQ(Count("Error loading file from disk"), refusals) << name;
+            EXPECT_EQ(TraceCount("Error loading file from disk"), refusals) << name;
             EXPECT_EQ(Faces(), boards[name]) << name;
         }
         EndGame(v);

@@ -42,26 +42,18 @@ bool ReadPuzzleData(SaveReader& in, int32_t& puzzle, LuString& why) {
 }
 
 SavedGames::SaveHook PuzzleSaveHook(SavedGames& saves, std::function<int32_t()> current) {
-    return [&saves, current = std::move(current)](SaveWriter& out) {
-        if (!current || !saves.WriteCommon(out)) return false;
-        WritePuzzleData(out, current());
-        return true;
-    };
+    if (!current) return [](SaveWriter&) { return false; };
+    return saves.OwnDataSaveHook([current = std::move(current)](SaveWriter& out) { WritePuzzleData(out, current()); });
 }
 
 SavedGames::LoadHook PuzzleLoadHook(SavedGames& saves, std::function<void(int32_t)> loaded) {
-    return [&saves, loaded = std::move(loaded)](SaveReader& in, SavedGames::Apply& apply) {
-        auto common = std::make_shared<SAVED_COMMON>();
-        if (!saves.ReadCommon(in, *common)) return false;
-        int32_t puzzle = 0;
-        LuString why;
-        if (!ReadPuzzleData(in, puzzle, why)) return saves.Refuse(in, why);
-        apply = [&saves, loaded, common, puzzle] {
-            saves.ApplyCommon(std::move(*common));
+    return saves.OwnDataLoadHook<int32_t>(
+        [](SaveReader& in, const SAVED_COMMON&, int32_t& puzzle, LuString& why) {
+            return ReadPuzzleData(in, puzzle, why);
+        },
+        [loaded = std::move(loaded)](int32_t& puzzle) {
             if (loaded) loaded(puzzle);
-        };
-        return true;
-    };
+        });
 }
 
 }  // namespace BOARD

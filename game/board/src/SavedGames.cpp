@@ -69,6 +69,14 @@ SavedGames::SaveHook SavedGames::DefaultSaveHook() {
     return [this](SaveWriter& out) { return WriteCommon(out); };
 }
 
+SavedGames::SaveHook SavedGames::OwnDataSaveHook(std::function<void(SaveWriter& out)> write) {
+    return [this, write = std::move(write)](SaveWriter& out) {
+        if (!WriteCommon(out)) return false;
+        if (write) write(out);
+        return true;
+    };
+}
+
 SavedGames::LoadHook SavedGames::DefaultLoadHook() {
     return [this](SaveReader& in, Apply& apply) {
         auto common = std::make_shared<SAVED_COMMON>();

@@ -165,27 +165,14 @@ bool ReadSpareData(SaveReader& in, const SAVED_COMMON& common, SpareState& state
 }
 
 SavedGames::SaveHook SparesSaveHook(SavedGames& saves, const SpareState& state) {
-    return [&saves, &state](SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
-        WriteSpareData(out, state);
-        return true;
-    };
+    return saves.OwnDataSaveHook([&state](SaveWriter& out) { WriteSpareData(out, state); });
 }
 
 SavedGames::LoadHook SparesLoadHook(SavedGames& saves, SpareState& state, SavedGames::Apply loaded) {
-    return [&saves, &state, loaded](SaveReader& in, SavedGames::Apply& apply) {
-        auto common = std::make_shared<SAVED_COMMON>();
-        if (!saves.ReadCommon(in, *common)) return false;
-        SpareState read;
-        LuString why;
-        if (!ReadSpareData(in, *common, read, why)) return saves.Refuse(in, why);
-        apply = [&saves, &state, loaded, common, read] {
-            saves.ApplyCommon(std::move(*common));
-            state = read;
-            if (loaded) loaded();
-        };
-        return true;
-    };
+    return saves.OwnDataLoadHook<SpareState>(&ReadSpareData, [&state, loaded](SpareState& read) {
+        state = read;
+        if (loaded) loaded();
+    });
 }
 
 }  // namespace BOARD

@@ -87,27 +87,18 @@ bool ReadTimeChallengeData(SaveReader& in, TimeState& state, LuString& why) {
 }
 
 SavedGames::SaveHook TimeChallengeSaveHook(SavedGames& saves, const TimeState& state) {
-    return [&saves, &state](SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
-        WriteTimeChallengeData(out, state);
-        return true;
-    };
+    return saves.OwnDataSaveHook([&state](SaveWriter& out) { WriteTimeChallengeData(out, state); });
 }
 
 SavedGames::LoadHook TimeChallengeLoadHook(SavedGames& saves, TimeState& state, SavedGames::Apply loaded) {
-    return [&saves, &state, loaded](SaveReader& in, SavedGames::Apply& apply) {
-        auto common = std::make_shared<SAVED_COMMON>();
-        if (!saves.ReadCommon(in, *common)) return false;
-        TimeState read;
-        LuString why;
-        if (!ReadTimeChallengeData(in, read, why)) return saves.Refuse(in, why);
-        apply = [&saves, &state, loaded, common, read] {
-            saves.ApplyCommon(std::move(*common));
+    return saves.OwnDataLoadHook<TimeState>(
+        [](SaveReader& in, const SAVED_COMMON&, TimeState& read, LuString& why) {
+            return ReadTimeChallengeData(in, read, why);
+        },
+        [&state, loaded](TimeState& read) {
             state = read;
             if (loaded) loaded();
-        };
-        return true;
-    };
+        });
 }
 
 }  // namespace BOARD

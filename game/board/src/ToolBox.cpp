@@ -188,27 +188,18 @@ bool ReadToolData(SaveReader& in, int32_t tiles, ToolState& state, LuString& why
 }
 
 SavedGames::SaveHook ToolSaveHook(SavedGames& saves, const ToolState& state) {
-    return [&saves, &state](SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
-        WriteToolData(out, state);
-        return true;
-    };
+    return saves.OwnDataSaveHook([&state](SaveWriter& out) { WriteToolData(out, state); });
 }
 
 SavedGames::LoadHook ToolLoadHook(SavedGames& saves, ToolState& state, SavedGames::Apply loaded) {
-    return [&saves, &state, loaded](SaveReader& in, SavedGames::Apply& apply) {
-        auto common = std::make_shared<SAVED_COMMON>();
-        if (!saves.ReadCommon(in, *common)) return false;
-        auto read = std::make_shared<ToolState>();
-        LuString why;
-        if (!ReadToolData(in, common->count, *read, why)) return saves.Refuse(in, why);
-        apply = [&saves, &state, loaded, common, read] {
-            saves.ApplyCommon(std::move(*common));
-            state = std::move(*read);
+    return saves.OwnDataLoadHook<ToolState>(
+        [](SaveReader& in, const SAVED_COMMON& common, ToolState& read, LuString& why) {
+            return ReadToolData(in, common.count, read, why);
+        },
+        [&state, loaded](ToolState& read) {
+            state = std::move(read);
             if (loaded) loaded();
-        };
-        return true;
-    };
+        });
 }
 
 }  // namespace BOARD

@@ -57,27 +57,16 @@ bool ReadZapperData(SaveReader& in, ZapState& state, LuString& why) {
 }
 
 SavedGames::SaveHook ZapperSaveHook(SavedGames& saves, const ZapState& state) {
-    return [&saves, &state](SaveWriter& out) {
-        if (!saves.WriteCommon(out)) return false;
-        WriteZapperData(out, state);
-        return true;
-    };
+    return saves.OwnDataSaveHook([&state](SaveWriter& out) { WriteZapperData(out, state); });
 }
 
 SavedGames::LoadHook ZapperLoadHook(SavedGames& saves, ZapState& state, SavedGames::Apply loaded) {
-    return [&saves, &state, loaded](SaveReader& in, SavedGames::Apply& apply) {
-        auto common = std::make_shared<SAVED_COMMON>();
-        if (!saves.ReadCommon(in, *common)) return false;
-        ZapState read;
-        LuString why;
-        if (!ReadZapperData(in, read, why)) return saves.Refuse(in, why);
-        apply = [&saves, &state, loaded, common, read] {
-            saves.ApplyCommon(std::move(*common));
+    return saves.OwnDataLoadHook<ZapState>(
+        [](SaveReader& in, const SAVED_COMMON&, ZapState& read, LuString& why) { return ReadZapperData(in, read, why); },
+        [&state, loaded](ZapState& read) {
             state = read;
             if (loaded) loaded();
-        };
-        return true;
-    };
+        });
 }
 
 }  // namespace BOARD

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,15 @@ public:
     // The pair for variations without data of their own: the common part alone.
     SaveHook DefaultSaveHook();
     LoadHook DefaultLoadHook();
+    // The pair for a variation that saves a record of its own after the common part. `write` writes the
+    // record. `read` reads and checks it into a fresh `Data`, given the common part just read (which
+    // tiles exist), and answers false with the reason when it is missing, cut short or out of range:
+    // the file is refused and nothing changes. Once the whole file is sound, the common part is applied
+    // and then `apply` makes the record the game's. The hooks use this object; it must outlive them.
+    SaveHook OwnDataSaveHook(std::function<void(SaveWriter& out)> write);
+    template <class Data>
+    LoadHook OwnDataLoadHook(std::function<bool(SaveReader& in, const SAVED_COMMON& common, Data& data, LuString& why)> read,
+                             std::function<void(Data& data)> apply);
 
     // Writes the game to the current type's next slot, names it with the local time and moves the
     // next slot on (ten slots, the oldest is overwritten). Failures show the player a message and
@@ -158,5 +168,24 @@ private:
     LuString source_;                 // the file being loaded, for reasons
     LuString error_;
 };
+
+template <class Data>
+SavedGames::LoadHook SavedGames::OwnDataLoadHook(
+    std::function<bool(SaveReader& in, const SAVED_COMMON& common, Data& data, LuString& why)> read,
+    std::function<void(Data& data)> apply) {
+    return [this, read = std::move(read), apply = std::move(apply)](SaveReader& in, Apply& done) {
+        // Apply is copied around: what it carries is shared, not copied.
+        auto common = std::make_shared<SAVED_COMMON>();
+        if (!ReadCommon(in, *common)) return false;
+        auto data = std::make_shared<Data>();
+        LuString why;
+        if (!read(in, *common, *data, why)) return Refuse(in, why);
+        done = [this, apply, common, data] {
+            ApplyCommon(std::move(*common));
+            if (apply) apply(*data);
+        };
+        return true;
+    };
+}
 
 }  // namespace BOARD
