@@ -41,6 +41,9 @@ constexpr const char* kButtonNames[MainScreen::kButtonCount] = {
 constexpr int32_t kMemoryType = static_cast<int32_t>(BOARD::GameType::Memory);
 constexpr int32_t kTimeChallengeType = static_cast<int32_t>(BOARD::GameType::TimeChallenge);
 constexpr uint32_t kSavedShownMs = 1000;
+// Where "PAUSED" stands: the middle of the board area, right of the button column.
+constexpr const char* kPausedText = "PAUSED";
+constexpr CPoint kBoardCentre(130 + (800 - 130) / 2, 280);
 
 }  // namespace
 
@@ -194,6 +197,8 @@ void MainScreen::DrawShadow(int index) {
 }
 
 void MainScreen::RedrawBoard(int first, int last) {
+    // A paused board shows nothing of the deal, not even in the corner a tile redraw uncovers.
+    if (boardHidden_) return;
     BOARD::RovizBoard& board = game_.Board();
     const int n = board.Count();
     const bool shadows = game_.Settings().drawShadows;
@@ -278,6 +283,10 @@ void MainScreen::DrawStatus() {
     std::snprintf(text, sizeof text, "FREE TILE SETS   %02d", play.CachedFreePairCount());
     eraseFreeTiles_.DrawToBack();
     pictures.StatusText(text, 158, 577);
+    if (boardHidden_) {
+        const int width = static_cast<int>(pictures.WhiteFont().CalcWidth(kPausedText));
+        pictures.StatusText(kPausedText, kBoardCentre.x - width / 2, kBoardCentre.y);
+    }
     if (!play.GameOver()) return;
     if (play.StatusHook()) {
         play.StatusHook()();
@@ -286,6 +295,17 @@ void MainScreen::DrawStatus() {
     } else {
         pictures.EndLose().DrawToBack();
     }
+}
+
+void MainScreen::HideBoard(bool hidden, bool redraw) {
+    if (boardHidden_ == hidden) return;
+    boardHidden_ = hidden;
+    // The removal animations carry faces too.
+    if (hidden) {
+        for (int i = 0; i < 2; ++i) game_.Resources().Removal(i).Park();
+    }
+    if (!redraw) return;
+    if (RovizScreen* screen = game_.CurrentScreen()) screen->ScreenRedraw();
 }
 
 void MainScreen::ShowShuffleHighlight(bool show) {

@@ -82,8 +82,15 @@ public:
     // the game clock and the save confirmation's timeout.
     void Frame();
     // The clock (except in the time challenge), the free pairs, and at game over the variation's status
-    // hook or the end-of-game picture; into the back buffer.
+    // hook or the end-of-game picture; into the back buffer. While the board is hidden, "PAUSED" over
+    // the middle of the board area.
     void DrawStatus();
+
+    // Hides the tiles (every board drawing leaves them out) and shows "PAUSED", or shows them again;
+    // with `redraw`, redraws the current screen when it changes. The game screens decide when
+    // (GameScreen::Pause).
+    void HideBoard(bool hidden, bool redraw = true);
+    bool BoardHidden() const { return boardHidden_; }
 
     // The column picture alone, into the back buffer (the intro and the overlay screens stand beside it).
     void DrawColumnPicture() { column_.DrawToBack(); }
@@ -116,4 +123,5 @@ private:
     uint32_t savedShownAt_ = 0;
     bool savedShown_ = false;
     bool busy_ = false;
+    bool boardHidden_ = false;  // interface state of the running game: paused
 };

@@ -7,11 +7,13 @@
 #include <fstream>
 
 #include "common/Files.h"
+#include "common/Inifile.h"
 #include "common/Registry.h"
 #include "common/Random.h"
 #include "gameapp/AdvancedOptions.h"
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
+#include "variations/GameScreen.h"
 #include "variations/ScreenTable.h"
 
 bool IsOverlayState(unsigned state) {
@@ -42,6 +44,8 @@ bool Roviz::Init() {
     MIVOR::SetDispMode(MIVOR::DISPLAY_800_600_16);
     settings_.ReadSwitches();
     game_.Play().SetAllowCheats(settings_.allowCheats);
+    // Apart from settings.ini: the layout keeps a copy of its file and writes it back whole.
+    InitializeKeyboardLayout({&pauseKey_}, LuInifile(COMMON::ConfigDir() + "keyboard.ini"), "Keys");
     if (DisplayStartDialog() == 2) {
         quitAtStart_ = true;
         return false;
@@ -94,7 +98,27 @@ void Roviz::OnRestore(bool afterModeSwitch) {
     MIVOR::ForceRedrawAll();
 }
 
+GameScreen* Roviz::CurrentGameScreen() {
+    RovizScreen* screen = CurrentScreen();
+    return screen && screen->IsGameScreen() ? dynamic_cast<GameScreen*>(screen) : nullptr;
+}
+
+void Roviz::PauseRunningGame() {
+    if (GameScreen* screen = CurrentGameScreen()) screen->Pause();
+}
+
+void Roviz::OnActivate(bool active) {
+    LuLattraGame::OnActivate(active);
+    if (!active) PauseRunningGame();
+}
+
+void Roviz::OnWindowHidden() {
+    LuLattraGame::OnWindowHidden();
+    PauseRunningGame();
+}
+
 void Roviz::OnKey(unsigned key, bool) {
+    if (GameScreen* game = CurrentGameScreen(); game && game->TakeKey(key)) return;
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenKey(key);
 }
 
@@ -104,15 +128,19 @@ void Roviz::GlobalMouseHook(int x, int y) {
 
 void Roviz::OnMouse(int x, int y, bool left, bool right) {
     GlobalMouseHook(x, y);
+    // A paused board shows nothing under the pointer (the memory game would peek).
+    if (GameScreen* game = CurrentGameScreen(); game && game->Paused()) return;
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenMouse(x, y, left, right);
 }
 
 void Roviz::OnLeftClick(CPoint point) {
+    if (GameScreen* game = CurrentGameScreen(); game && game->TakePointer()) return;
     game_.Play().InvalidateFreePairs();
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenLeftClick(point);
 }
 
 void Roviz::OnRightClick(CPoint point) {
+    if (GameScreen* game = CurrentGameScreen(); game && game->TakePointer()) return;
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenRightClick(point);
 }
 
@@ -122,6 +150,7 @@ void Roviz::OnFrame() {
 }
 
 void Roviz::OnButton(LuButton* button) {
+    if (GameScreen* game = CurrentGameScreen(); game && game->TakePointer()) return;
     game_.Play().InvalidateFreePairs();
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenButton(button);
 }
@@ -129,6 +158,7 @@ void Roviz::OnButton(LuButton* button) {
 void Roviz::OnWindowMoved(int, int) {}
 
 void Roviz::OnLeaveState(unsigned oldState, unsigned nextState) {
+    if (GameScreen* game = CurrentGameScreen()) game->DropPause();
     if (RovizScreen* screen = Screen(oldState)) screen->ScreenLeave(nextState);
 }
 
@@ -150,6 +180,7 @@ void Roviz::OnAdvanced() {
     options.highlightShuffle = settings_.highlightShuffle;
     options.clearStatistics = [this] { statistics_.ClearAllStatistics(); };
     options.clearSavedGames = [this] { saves_.DeleteAllSlotSections(); };
+    options.editKeys = [this] { DisplayKeyboardOptionsDialog(); };
     if (!RunAdvancedOptionsDialog(options)) return;
     settings_.drawShadows = options.drawShadows;
     settings_.highlightShuffle = options.highlightShuffle;

@@ -26,6 +26,7 @@
 #include "board/LayoutLoader.h"
 #include "board/SavedGames.h"
 #include "board/Statistics.h"
+#include "gameapp/Keyboard.h"
 #include "gameapp/LattraGame.h"
 #include "sorvaly/Version.h"
 
@@ -59,6 +60,8 @@ enum RovizState : unsigned {
 // load game, statistics).
 bool IsOverlayState(unsigned state);
 
+class GameScreen;
+
 class Roviz : public LuLattraGame,
               public BOARD::IBOARDHOST,
               public BOARD::ISAVEDGAMEHOST {
@@ -73,6 +76,9 @@ public:
     void Uninit() override;
     LuString VersionText() override { return kVersion; }
     void OnRestore(bool afterModeSwitch) override;
+    // Losing the keyboard focus, or the window being minimised or hidden, pauses a running game.
+    void OnActivate(bool active) override;
+    void OnWindowHidden() override;
     void OnKey(unsigned key, bool down) override;
     void OnMouse(int x, int y, bool left, bool right) override;
     void OnLeftClick(CPoint point) override;
@@ -91,6 +97,9 @@ public:
     bool QuitAtStart() const { return quitAtStart_; }
     // The log folder ("LogDir", see LogFolder).
     LuString LogDirectory() const;
+    // The key that pauses a running game ("Pause" in the keyboard layout, kept in keyboard.ini in
+    // the configuration folder; the keyboard dialog changes it).
+    uint32_t PauseKey() const { return pauseKey_.key; }
 
     // --- Services for the screens ----------------------------------------------------------------------
     BOARD::BoardGame& Game() { return game_; }
@@ -101,6 +110,7 @@ public:
     GameSettings& Settings() { return settings_; }
     GameResources& Resources() { return resources_; }
     MainScreen& Main() { return main_; }
+    const MainScreen& Main() const { return main_; }
     MessageLine& Messages() { return messages_; }
     RovizScreen* Screen(unsigned state) { return state < screens_.size() ? screens_[state].get() : nullptr; }
     RovizScreen* CurrentScreen() { return Screen(CurrentState()); }
@@ -179,6 +189,10 @@ private:
     void InstallScreens();
     // Global hooks that run before the current screen's handler.
     void GlobalMouseHook(int x, int y);
+    // The current screen when it shows a game (the pause filters live there), else null.
+    GameScreen* CurrentGameScreen();
+    // Pauses the game on screen, if one is running.
+    void PauseRunningGame();
 
     GameSettings settings_;
     GameResources resources_;
@@ -195,4 +209,6 @@ private:
     unsigned lastGameState_ = kStateEasyMatch;
     bool initialized_ = false;
     bool quitAtStart_ = false;
+    // User setting: the game's actions and their keys, changed in place by the keyboard dialog.
+    KEYDEF pauseKey_{"Pause", 'p'};
 };

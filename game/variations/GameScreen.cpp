@@ -80,6 +80,44 @@ void GameScreen::ScreenRightClick(CPoint) { Game().Board().DeselectAll(); }
 
 void GameScreen::ScreenButton(LuButton* button) { Game().Main().HandleButton(button); }
 
+// ---- Pause ---------------------------------------------------------------------------------------------
+
+bool GameScreen::Paused() const { return Game().Main().BoardHidden(); }
+
+bool GameScreen::Pause() {
+    Roviz& game = Game();
+    BOARD::BoardPlay& play = game.Play();
+    if (Paused() || play.GameOver() || play.Clock().Paused()) return false;
+    play.PauseClock(true);
+    game.Main().HideBoard(true);
+    MIVOR::DebugTrace("Game paused at %u s\n", play.Clock().Seconds());
+    return true;
+}
+
+bool GameScreen::TakeKey(unsigned key) {
+    if (TakePointer()) return true;
+    const uint32_t pause = Game().PauseKey();
+    auto lower = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (lower(key) != lower(pause)) return false;
+    return Pause();
+}
+
+bool GameScreen::TakePointer() {
+    if (!Paused()) return false;
+    Roviz& game = Game();
+    game.Play().PauseClock(false);
+    game.Main().HideBoard(false);
+    MIVOR::DebugTrace("Game resumed at %u s\n", game.Play().Clock().Seconds());
+    return true;
+}
+
+void GameScreen::DropPause() {
+    if (!Paused()) return;
+    Game().Play().PauseClock(false);
+    // Nothing to redraw: the next state draws its own screen.
+    Game().Main().HideBoard(false, false);
+}
+
 void GameScreen::ScreenLeave(unsigned nextState) {
     Roviz& game = Game();
     game.Resources().Pointer().SetCurrentImage(0);

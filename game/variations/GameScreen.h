@@ -30,6 +30,22 @@ public:
     void ScreenButton(LuButton* button) override;
     void ScreenLeave(unsigned nextState) override;
 
+    // --- Pause: the dispatcher (Roviz) offers every key, click and button press here first, so no
+    // game handles one while paused. Paused means the tiles are hidden behind "PAUSED", the clock
+    // stands still and the game's handlers see no input; any key or click resumes and does nothing
+    // else. Only a running game pauses: one with its clock going (so not over, and not behind the
+    // time challenge's difficulty dialog, which keeps the clock stopped by its own rules).
+    bool Paused() const;
+    // Pauses a running game; false when there is none (nothing changes then).
+    bool Pause();
+    // True when the key was used up: it resumed a paused game, or it was the pause key (see
+    // Roviz::PauseKey, either case of a letter) and paused a running one.
+    bool TakeKey(unsigned key);
+    // True when a click or button press was used up because it resumed a paused game.
+    bool TakePointer();
+    // Leaving the state: the pause ends without a redraw (the clock is then the leaving code's).
+    void DropPause();
+
     const VARIATION& Variation() const { return variation_; }
     // The buttons the game adds to the main screen's (a tool, the spare, the zap); a right click on
     // the board cancels what any of them armed.

@@ -37,6 +37,14 @@ CAdvancedOptionsDlg::CAdvancedOptionsDlg(ADVANCED_OPTIONS& options, QWidget* par
     recordsLayout->addWidget(clearStatistics);
     recordsLayout->addWidget(clearSavedGames);
 
+    auto* keys = new QGroupBox("Keys", this);
+    QPushButton* keyboard = MakeButton(keys, "Keyboard settings...", kKeyboardId);
+    keyboard->setAutoDefault(false);
+    keyboard->setEnabled(static_cast<bool>(options_.editKeys));
+    auto* keysLayout = new QHBoxLayout(keys);
+    keysLayout->addWidget(keyboard);
+    keysLayout->addStretch();
+
     QPushButton* ok = MakeButton(this, "OK", IDOK);
     QPushButton* cancel = MakeButton(this, "Cancel", IDCANCEL);
     ok->setDefault(true);
@@ -47,6 +55,7 @@ CAdvancedOptionsDlg::CAdvancedOptionsDlg(ADVANCED_OPTIONS& options, QWidget* par
     auto* body = new QVBoxLayout(this);
     body->addWidget(drawing);
     body->addWidget(records);
+    body->addWidget(keys);
     body->addLayout(buttons);
 
     connect(clearStatistics, &QPushButton::clicked, this, [this] {
@@ -54,6 +63,9 @@ CAdvancedOptionsDlg::CAdvancedOptionsDlg(ADVANCED_OPTIONS& options, QWidget* par
     });
     connect(clearSavedGames, &QPushButton::clicked, this, [this] {
         Clear("Do you really want to clear every saved game?", options_.clearSavedGames);
+    });
+    connect(keyboard, &QPushButton::clicked, this, [this] {
+        if (options_.editKeys) options_.editKeys();
     });
     connect(ok, &QPushButton::clicked, this, &CAdvancedOptionsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &LuDirectXDialog::reject);

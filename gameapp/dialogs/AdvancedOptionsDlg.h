@@ -1,5 +1,5 @@
 // CAdvancedOptionsDlg: the game's advanced options (see gameapp/AdvancedOptions.h, which runs it for
-// code without Qt): tile shadows, the shuffle highlight, and the two clear buttons.
+// code without Qt): tile shadows, the shuffle highlight, the two clear buttons and the keyboard button.
 #pragma once
 
 #include "gameapp/AdvancedOptions.h"
@@ -14,6 +14,7 @@ public:
     static constexpr int kHighlightShuffleId = 1102;
     static constexpr int kClearStatisticsId = 1103;
     static constexpr int kClearSavedGamesId = 1104;
+    static constexpr int kKeyboardId = 1105;
 
     // The check boxes start from `options`; Ok writes them back into it. The clear buttons call the
     // options' functions (after a yes/no question) while the dialog is open.

@@ -31,6 +31,7 @@ struct Message {
         kMouseLeave,    // the pointer left the window
         kActivate,      // code = 1 when the window gained the keyboard focus, 0 when it lost it
         kMinimized,
+        kHidden,        // the window was hidden (unmapped) without being minimised
         kRestored,
         kMaximized,
         kMoved,         // x, y: the window's new position

@@ -105,6 +105,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, std::vector<Message>& out) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(Make(Message::kActivate, 1)); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(Make(Message::kActivate, 0)); break;
         case SDL_WINDOWEVENT_MINIMIZED: out.push_back(Make(Message::kMinimized)); break;
+        case SDL_WINDOWEVENT_HIDDEN: out.push_back(Make(Message::kHidden)); break;
         case SDL_WINDOWEVENT_RESTORED: out.push_back(Make(Message::kRestored)); break;
         case SDL_WINDOWEVENT_MAXIMIZED: out.push_back(Make(Message::kMaximized)); break;
         case SDL_WINDOWEVENT_MOVED: out.push_back(Make(Message::kMoved, 0, w.data1, w.data2)); break;

@@ -87,4 +87,32 @@ TEST(AdvancedOptions, TheClearButtonsActAfterAYes) {
     EXPECT_FALSE(statisticsEnabled);
 }
 
+TEST(AdvancedOptions, TheKeyboardButtonOpensTheKeysAndLeavesTheDialogOpen) {
+    int opened = 0;
+    ADVANCED_OPTIONS options;
+    options.editKeys = [&] { ++opened; };
+    bool enabled = false, stillOpen = false;
+    DialogSteps steps;
+    steps.Then([&](LuDirectXDialog& d) {
+        auto* keyboard = Control<QPushButton>(d, Dlg::kKeyboardId);
+        enabled = keyboard->isEnabled();
+        Click(keyboard);
+        stillOpen = d.isVisible();
+        Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
+    });
+    EXPECT_TRUE(RunAdvancedOptionsDialog(options));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(stillOpen);
+
+    ADVANCED_OPTIONS bare;
+    DialogSteps none;
+    none.Then([&](LuDirectXDialog& d) {
+        enabled = Control<QPushButton>(d, Dlg::kKeyboardId)->isEnabled();
+        Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
+    });
+    EXPECT_TRUE(RunAdvancedOptionsDialog(bare));
+    EXPECT_FALSE(enabled);
+}
+
 }  // namespace

@@ -50,6 +50,9 @@ public:
     virtual void OnPreFlip();
     // Pauses all music when deactivated and resumes it when activated.
     virtual void OnActivate(bool active);
+    // The window was minimised or hidden: the player cannot see the game. Nothing by default (a
+    // window that comes back is reported by OnActivate or OnRestore, as usual).
+    virtual void OnWindowHidden();
     // Every message numbered 0x8000..0xBFFF; the button message calls OnButton.
     virtual void OnWMUser(unsigned msg, unsigned wparam, long param);
     // Key input: characters as their code, the navigation keys as virtual key << 16. The second

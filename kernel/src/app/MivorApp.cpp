@@ -100,6 +100,7 @@ void LuMivorApp::OnRestore(bool) {}
 void LuMivorApp::OnPreFlip() {}
 
 void LuMivorApp::OnActivate(bool active) { LuMidi::PauseAll(!active); }
+void LuMivorApp::OnWindowHidden() {}
 
 void LuMivorApp::OnWMUser(unsigned msg, unsigned, long param) {
     if (msg != buttonMessage_ || msg == 0) return;

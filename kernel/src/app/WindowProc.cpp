@@ -283,6 +283,10 @@ void HandleMessage(const Message& m) {
         case Message::kActivate:
             Activate(m.code != 0);
             break;
+        case Message::kMinimized:
+        case Message::kHidden:
+            app->OnWindowHidden();
+            break;
         case Message::kMoved:
         case Message::kResized:
             if (a.windowed) app->OnWindowMoved(m.x, m.y);
