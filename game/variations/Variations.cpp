@@ -93,7 +93,7 @@ constexpr bool OneStatePerType() {
     for (const VARIATION& a : kVariations) {
         for (const VARIATION& b : kVariations) {
             if ((a.type == b.type) != (a.state == b.state)) return false;
-            if (a.type == b.type && (a.makeScreen != b.makeScreen || a.entryState != b.entryState)) return false;
+            if (a.type == b.type && a.entryState != b.entryState) return false;
         }
     }
     return true;
@@ -101,8 +101,8 @@ constexpr bool OneStatePerType() {
 static_assert(OneStatePerType(), "each game type must be played by exactly one application state");
 
 // A game is played on a state of its own, never on one of the fixed screens; a screen shown before a
-// game (the puzzle selection) is no game's state and has a factory. Games added later take numbers
-// from kStateCount on.
+// game (the puzzle selection) is no game's state. Games added later take numbers from kStateCount on.
+// (The factories cannot be compared in a constant expression in every build; a test checks them.)
 constexpr bool StatesInRange() {
     constexpr unsigned kFixedScreens[] = {kStateIntro,     kStateOptions,     kStateInstructions, kStateSelection,
                                           kStateLevelWriter, kStateLoadGame, kStateStatistics};
@@ -110,7 +110,6 @@ constexpr bool StatesInRange() {
         for (unsigned fixed : kFixedScreens) {
             if (v.state == fixed || v.entryState == fixed) return false;
         }
-        if ((v.entryState == v.state) != (v.makeEntryScreen == nullptr) || v.makeScreen == nullptr) return false;
         for (const VARIATION& other : kVariations) {
             if (v.entryState != v.state && other.state == v.entryState) return false;
         }

@@ -56,6 +56,21 @@ protected:
     }
 };
 
+// What the list's compile-time checks cannot see: every game has a screen, a screen shown before a
+// game exactly where the intro enters another state, and the flavours of one type share their screen.
+TEST(GameRecords, EveryGameHasItsScreensAndTheFlavoursShareOne) {
+    for (const VARIATION& v : Variations()) {
+        SCOPED_TRACE(v.title);
+        EXPECT_NE(v.makeScreen, nullptr);
+        EXPECT_EQ(v.makeEntryScreen != nullptr, v.entryState != v.state);
+        for (const VARIATION& other : Variations()) {
+            if (other.type == v.type) {
+                EXPECT_EQ(other.makeScreen, v.makeScreen) << other.title;
+            }
+        }
+    }
+}
+
 // Which games still play as the classic game. Each entry leaves this list when its own screen lands.
 const std::set<std::string> kStandIns = {};
 
