@@ -272,6 +272,9 @@ void BoardPlay::RedrawAreas(const int* tiles, int count) {
         for (int k = 0; k < count; ++k) host_.RedrawArea(TileArea(tiles[k]));
         host_.Flip();
     }
+    // Both pages are current there now. A partial redraw still queued (the selection a removal let go)
+    // would come after the status and paint the tiles around it over the end picture.
+    for (int k = 0; k < count; ++k) board_.Tile(tiles[k]).redraw = 0;
 }
 
 void BoardPlay::RedrawTileArea(int a) { RedrawAreas(&a, 1); }

@@ -1,0 +1,63 @@
+// What a new player meets in the first hour, played through the real game: the end picture stays on
+// top of the board, the intro's page arrows leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "GameSession.h"
+#include "kernel/KernelDetail.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kStrictChoice = 1;
+
+class Newcomer : public GameSession {
+protected:
+    // The screen as shown inside `area`, reduced to one number.
+    static uint64_t Fingerprint(const CRect& area) {
+        std::vector<LuPixel> pixels(static_cast<size_t>(area.Width() * area.Height()));
+        EXPECT_TRUE(MIVOR::detail::FrontBuffer().GetPixels(area, pixels.data()));
+        uint64_t hash = 1469598103934665603ull;
+        for (const LuPixel& p : pixels) hash = (hash ^ p.colour) * 1099511628211ull;
+        return hash;
+    }
+};
+
+// ---- The end picture -------------------------------------------------------------------------------------
+
+// The last pair is the top of a stack that lies under the "no more moves" picture: the selection's
+// own redraw must not bring the tile below back over the picture once the game is over.
+TEST_F(Newcomer, NoTileIsPaintedOverTheEndPicture) {
+    ChooseGame(kStrictChoice);
+    const std::vector<int> stack = StackOfThree();
+    ASSERT_EQ(stack.size(), 3u);
+    const std::vector<int> far = FarApart(3, {stack[2]});
+    ASSERT_EQ(far.size(), 3u);
+    Leave({{stack[0], 4}, {stack[1], 1}, {stack[2], 2}, {far[0], 4}, {far[1], 3}, {far[2], 5}});
+    Run(300);
+
+    LuOverlay& picture = Game().Resources().EndLose();
+    const CRect area(picture.ScreenX(), picture.ScreenY(), picture.ScreenX() + picture.Width(),
+                     picture.ScreenY() + picture.Height());
+    const ROVIZ_TILE& top = Board().Tile(stack[0]);
+    const CRect face(top.x + BOARD::kSideEdge, top.y, top.x + BOARD::kSideEdge + BOARD::kFaceWidth,
+                     top.y + BOARD::kFaceHeight);
+    ASSERT_TRUE(area.Intersects(face)) << "the stack must lie under the end picture";
+
+    // The stack's top first, so that it is the selection the pair's removal lets go.
+    ClickPair(stack[0], far[0]);
+    ASSERT_TRUE(Game().Play().GameOver());
+    ASSERT_FALSE(Board().BoardCleared());
+    Run(600);
+    const uint64_t shown = Fingerprint(area);
+
+    // What a full redraw shows: the board, then the picture over it.
+    Game().Main().FullRedraw();
+    Run(300);
+    EXPECT_EQ(Fingerprint(area), shown) << Screenshot("end-picture");
+}
+
+}  // namespace
+}  // namespace e2e
