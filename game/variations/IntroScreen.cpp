@@ -186,7 +186,16 @@ void IntroScreen::TurnPage(int step) {
     if (page == page_) return;
     step = page - page_;
     page_ = page;
+    const auto at = [](const LuButton& b) { return CPoint(b.ScreenX(), b.ScreenY()); };
+    const CPoint previousAt = at(previous_), nextAt = at(next_);
     PlaceArrows();
+    // The buttons are drawn into both display pages: an arrow that leaves (lit, since it was just
+    // clicked) or comes back needs the pages redrawn, and comes back unlit.
+    if (previousAt != at(previous_) || nextAt != at(next_)) {
+        previous_.Up();
+        next_.Up();
+        DrawBackground();
+    }
     for (MessageSprite& picture : Pictures()) {
         picture.StartMove(picture.WorldX() - kPageWidth * step, picture.WorldY(), 200);
     }

@@ -7,6 +7,7 @@
 
 #include "GameSession.h"
 #include "kernel/KernelDetail.h"
+#include "variations/IntroScreen.h"
 
 namespace e2e {
 namespace {
@@ -57,6 +58,44 @@ TEST_F(Newcomer, NoTileIsPaintedOverTheEndPicture) {
     Game().Main().FullRedraw();
     Run(300);
     EXPECT_EQ(Fingerprint(area), shown) << Screenshot("end-picture");
+}
+
+// ---- The intro's pages ----------------------------------------------------------------------------------
+
+// Turning to the last page takes the Next arrow away under the pointer that lights it; back on the
+// first page the Previous arrow goes the same way. What stays at an arrow's place is what a full
+// redraw of the intro shows there.
+TEST_F(Newcomer, AnArrowThatLeavesThePageLeavesNoPictureBehind) {
+    auto* intro = dynamic_cast<IntroScreen*>(Game().CurrentScreen());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_EQ(intro->Page(), 0);
+    ASSERT_GT(IntroScreen::Pages(), 1);
+    const auto place = [](const LuButton& b) {
+        return CRect(b.ScreenX(), b.ScreenY(), b.ScreenX() + b.Width(), b.ScreenY() + b.Height());
+    };
+    const auto turnTo = [&](int page) {
+        while (intro->Page() != page) {
+            Press(intro->Page() < page ? intro->NextButton() : intro->PreviousButton());
+            Run(400);
+        }
+    };
+    const CRect nextPlace = place(intro->NextButton());
+    turnTo(1);
+    const CRect previousPlace = place(intro->PreviousButton());
+
+    struct Case {
+        int page;
+        CRect gone;
+        const char* arrow;
+    };
+    for (const Case& c : {Case{IntroScreen::Pages() - 1, nextPlace, "next"}, Case{0, previousPlace, "previous"}}) {
+        turnTo(c.page);
+        Run(400);
+        const uint64_t shown = Fingerprint(c.gone);
+        intro->ScreenRedraw();
+        Run(200);
+        EXPECT_EQ(Fingerprint(c.gone), shown) << "the " << c.arrow << " arrow's place, " << Screenshot(c.arrow);
+    }
 }
 
 }  // namespace
