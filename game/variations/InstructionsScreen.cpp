@@ -29,9 +29,14 @@ std::vector<int> InstructionsScreen::AllPages() {
     return pages;
 }
 
-std::vector<int> InstructionsScreen::PagesFor(int32_t gameType) {
-    const VARIATION* variation = VariationOfType(gameType);
-    return variation ? HelpPageList(*variation) : AllPages();
+std::vector<int> InstructionsScreen::PagesFor(int32_t gameType, bool wildcard) {
+    // The two flavours of the tool game share its type; each has its own pages.
+    const Flavour flavour = wildcard ? Flavour::Wildcard : Flavour::Tool;
+    for (const VARIATION& variation : Variations()) {
+        if (static_cast<int32_t>(variation.type) != gameType) continue;
+        if (variation.flavour == Flavour::Keep || variation.flavour == flavour) return HelpPageList(variation);
+    }
+    return AllPages();
 }
 
 LuString InstructionsScreen::PageFile(int page) { return LuString::format("instructions\\page%d.png", page + 1); }
@@ -66,7 +71,7 @@ void InstructionsScreen::ScreenEnter() {
     returnState_ = game.Screen(leaving) ? leaving : kStateIntro;
     // A game's Help button opens that game's pages; anywhere else opens the whole book.
     const RovizScreen* from = game.Screen(leaving);
-    pages_ = from && from->IsGameScreen() ? PagesFor(game.GameType()) : AllPages();
+    pages_ = from && from->IsGameScreen() ? PagesFor(game.GameType(), game.Wildcard()) : AllPages();
     index_ = 0;
     game.Resources().Pointer().SetCurrentImage(0);
     MIVOR::SetPlayfield(MIVOR::kDisplayRect);
@@ -109,7 +114,8 @@ void InstructionsScreen::ShowPage() {
 void InstructionsScreen::ScreenRedraw() { ShowPage(); }
 
 void InstructionsScreen::ScreenKey(unsigned key) {
-    if (key == MIVOR::kKeyEscape) Game().ChangeState(kStateIntro);
+    // As Menu: the last page tells the player that either leaves the book.
+    if (key == MIVOR::kKeyEscape) Game().ChangeState(returnState_);
 }
 
 bool InstructionsScreen::OnLink(CPoint point) const {

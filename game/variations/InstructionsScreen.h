@@ -26,7 +26,7 @@ public:
     // Takes the page list for where the screen is opened from and shows its first page.
     void ScreenEnter() override;
     void ScreenRedraw() override;
-    // Escape: the intro.
+    // Escape: back where the book was opened from, as Menu.
     void ScreenKey(unsigned key) override;
     // The link on the last page of the full book opens the home page.
     void ScreenLeftClick(CPoint point) override;
@@ -34,8 +34,9 @@ public:
     void ScreenLeave(unsigned nextState) override;
     void ScreenMouse(int x, int y, bool left, bool right) override;
 
-    // The pages (0..21) of a game type's own instructions; the full book for any other number.
-    static std::vector<int> PagesFor(int32_t gameType);
+    // The pages (0..21) of a game type's own instructions, for the tool game those of the flavour
+    // played; the full book for any other number.
+    static std::vector<int> PagesFor(int32_t gameType, bool wildcard);
     static std::vector<int> AllPages();
 
     // The page list, the index of the page shown, and the page number shown (tests follow the book).

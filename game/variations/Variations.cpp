@@ -52,7 +52,7 @@ constexpr VARIATION kVariations[] = {
      "CLASSIC SOLITAIRE MAJONGG WITH UNLIMITED HINTS AND SHUFFLES", "Game - Classic.tgw", Pages(8, 1, 5, 6, 7), kAll,
      R, false, Make<EasyGame>, nullptr},
     {"Wild cards", kStateTool, kStateTool, GameType::Tool, Flavour::Wildcard, "MATCH WILD CARD TILES FOR BONUSES",
-     "Game - Wild Card.tgw", Pages(9, 10, 11),
+     "Game - Wild Card.tgw", Pages(11, 9, 10),
      M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, false, Make<ToolGame>,
      nullptr},
     {"Tools", kStateTool, kStateTool, GameType::Tool, Flavour::Tool,

@@ -1,5 +1,6 @@
 // What a new player meets in the first hour, played through the real game: the end picture stays on
-// top of the board, the intro's page arrows leave nothing behind.
+// top of the board, the intro's page arrows leave nothing behind, the instructions book opened from a
+// game returns to it and shows that game's own pages.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,12 +8,16 @@
 
 #include "GameSession.h"
 #include "kernel/KernelDetail.h"
+#include "app/MainScreen.h"
+#include "variations/InstructionsScreen.h"
 #include "variations/IntroScreen.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kStrictChoice = 1;
+constexpr int kWildcardChoice = 4;
+constexpr int kToolChoice = 5;
 
 class Newcomer : public GameSession {
 protected:
@@ -95,6 +100,58 @@ TEST_F(Newcomer, AnArrowThatLeavesThePageLeavesNoPictureBehind) {
         intro->ScreenRedraw();
         Run(200);
         EXPECT_EQ(Fingerprint(c.gone), shown) << "the " << c.arrow << " arrow's place, " << Screenshot(c.arrow);
+    }
+}
+
+// ---- The instructions book ---------------------------------------------------------------------------------
+
+// The book's last page says Menu or Escape leaves it: both return to the game it was opened from, the
+// deal as it was. Opened from the intro, Escape goes back to the intro.
+TEST_F(Newcomer, EscapeInTheBookReturnsWhereItWasOpenedFrom) {
+    ChooseGame(kStrictChoice);
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggStrict);
+    const std::vector<int> far = FarApart(2);
+    ASSERT_EQ(far.size(), 2u);
+    ClickTile(far[0]);
+    std::vector<std::pair<int32_t, bool>> dealt;
+    for (const ROVIZ_TILE& t : Board().Tiles()) dealt.emplace_back(t.face, t.removed);
+
+    Press(Game().Main().Button(MainScreen::kHelp));
+    ASSERT_EQ(Game().CurrentState(), kStateInstructions);
+    Type(27);
+    EXPECT_EQ(Game().CurrentState(), kStateMahjonggStrict);
+    std::vector<std::pair<int32_t, bool>> after;
+    for (const ROVIZ_TILE& t : Board().Tiles()) after.emplace_back(t.face, t.removed);
+    EXPECT_EQ(after, dealt) << "the game resumes, not a new deal";
+
+    Press(Game().Main().Button(MainScreen::kEndGame));
+    ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    Game().ChangeState(kStateInstructions);  // what the intro's Help button does
+    ASSERT_EQ(Game().CurrentState(), kStateInstructions);
+    Type(27);
+    EXPECT_EQ(Game().CurrentState(), kStateIntro);
+}
+
+// The tool game's two flavours share a type: each opens the book on its own first page.
+TEST_F(Newcomer, EachFlavourOfTheToolGameOpensItsOwnPages) {
+    struct Case {
+        int choice;
+        const char* firstTitle;
+        int firstPage;  // counted from 0, as in data/instructions.txt's order
+    };
+    for (const Case& c : {Case{kWildcardChoice, "WILD CARDS", 11}, Case{kToolChoice, "THE TOOL GAME", 9}}) {
+        SCOPED_TRACE(c.firstTitle);
+        ChooseGame(c.choice);
+        ASSERT_EQ(Game().CurrentState(), kStateTool);
+        Press(Game().Main().Button(MainScreen::kHelp));
+        ASSERT_EQ(Game().CurrentState(), kStateInstructions);
+        auto* book = dynamic_cast<InstructionsScreen*>(Game().CurrentScreen());
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->PageShown(), c.firstPage);
+        Press(book->MenuButton());
+        ASSERT_EQ(Game().CurrentState(), kStateTool);
+        Press(Game().Main().Button(MainScreen::kEndGame));
+        ASSERT_EQ(Game().CurrentState(), kStateIntro);
     }
 }
 

@@ -301,9 +301,9 @@ TEST_F(OverlayScreens, AOnePageBookHasNeitherNextNorPrevious) {
     EXPECT_FALSE(Instructions().NextButton().IsButtonRegistered());
     EXPECT_FALSE(Instructions().PreviousButton().IsButtonRegistered());
     EXPECT_TRUE(Instructions().MenuButton().IsButtonRegistered());
-    // Escape leaves for the intro, whatever opened the book.
+    // Escape leaves for the game, as Menu does.
     Type(27);
-    EXPECT_EQ(Game().CurrentState(), kStateIntro);
+    EXPECT_EQ(Game().CurrentState(), kStateMemory);
 }
 
 TEST_F(OverlayScreens, TheLinkOnTheLastPageOpensTheManual) {
