@@ -1,8 +1,10 @@
 // The program's entry point: the command line, then the game.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/Roviz.h"
+#include "board/Dealer.h"
 
 namespace {
 
@@ -10,11 +12,12 @@ const char* const kVersion = Roviz::kVersion;
 
 void PrintHelp(const char* program) {
     std::printf(
-        "Usage: %s [--version] [--help]\n"
+        "Usage: %s [--deal=N] [--version] [--help]\n"
         "\n"
         "Sorvaly %s: Mahjongg solitaire in twelve variations.\n"
         "\n"
         "Options:\n"
+        "  --deal=N    the first game dealt plays deal number N (1 to 999999999)\n"
         "  --version   print the version and exit\n"
         "  --help      print this help and exit\n"
         "\n"
@@ -29,7 +32,16 @@ void PrintHelp(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    uint32_t deal = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--deal=", 7) == 0) {
+            std::string why;
+            if (!BOARD::ParseDealNumber(argv[i] + 7, deal, why)) {
+                std::fprintf(stderr, "%s: --deal: %s\n", argv[0], why.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Sorvaly %s\n", kVersion);
             return 0;
@@ -42,6 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Roviz game;
+    game.SetStartDeal(deal);
     const int status = game.Run();
     return game.QuitAtStart() ? 0 : status;
 }

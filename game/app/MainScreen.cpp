@@ -44,6 +44,8 @@ constexpr uint32_t kSavedShownMs = 1000;
 // Where "PAUSED" stands: the middle of the board area, right of the button column.
 constexpr const char* kPausedText = "PAUSED";
 constexpr CPoint kBoardCentre(130 + (800 - 130) / 2, 280);
+// The free pairs' box ends at 358 and the clock's begins at 630.
+constexpr int kDealNumberCentreX = (358 + 630) / 2;
 
 }  // namespace
 
@@ -243,6 +245,7 @@ void MainScreen::FullRedraw() {
         RedrawBoard(0, game_.Board().Count());
         DrawColumn();
         DrawStatus();
+        DrawDealNumber();
         MIVOR::ForceRedrawAll();
         MIVOR::SpriteFlip();
     }
@@ -295,6 +298,16 @@ void MainScreen::DrawStatus() {
     } else {
         pictures.EndLose().DrawToBack();
     }
+}
+
+void MainScreen::DrawDealNumber() {
+    const uint32_t number = game_.Game().Dealer().Number();
+    if (number == 0) return;
+    GameResources& pictures = game_.Resources();
+    char text[32];
+    std::snprintf(text, sizeof text, "DEAL %u", number);
+    const int width = static_cast<int>(pictures.WhiteFont().CalcWidth(text));
+    pictures.StatusText(text, kDealNumberCentreX - width / 2, 577);
 }
 
 void MainScreen::HideBoard(bool hidden, bool redraw) {

@@ -85,6 +85,9 @@ public:
     // hook or the end-of-game picture; into the back buffer. While the board is hidden, "PAUSED" over
     // the middle of the board area.
     void DrawStatus();
+    // The board's deal number in the status line, between the free pairs and the clock (nothing when
+    // the board has none). It changes only with a new board, so only full redraws draw it.
+    void DrawDealNumber();
 
     // Hides the tiles (every board drawing leaves them out) and shows "PAUSED", or shows them again;
     // with `redraw`, redraws the current screen when it changes. The game screens decide when

@@ -11,6 +11,7 @@
 #include "common/Registry.h"
 #include "common/Random.h"
 #include "gameapp/AdvancedOptions.h"
+#include "gameapp/DealNumber.h"
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 #include "variations/GameScreen.h"
@@ -45,7 +46,8 @@ bool Roviz::Init() {
     settings_.ReadSwitches();
     game_.Play().SetAllowCheats(settings_.allowCheats);
     // Apart from settings.ini: the layout keeps a copy of its file and writes it back whole.
-    InitializeKeyboardLayout({&pauseKey_}, LuInifile(COMMON::ConfigDir() + "keyboard.ini"), "Keys");
+    InitializeKeyboardLayout({&pauseKey_, &replayKey_, &dealNumberKey_},
+                             LuInifile(COMMON::ConfigDir() + "keyboard.ini"), "Keys");
     if (DisplayStartDialog() == 2) {
         quitAtStart_ = true;
         return false;
@@ -117,8 +119,22 @@ void Roviz::OnWindowHidden() {
     PauseRunningGame();
 }
 
+bool Roviz::KeyMatches(unsigned key, uint32_t bound) {
+    auto lower = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return lower(key) == lower(bound);
+}
+
 void Roviz::OnKey(unsigned key, bool) {
-    if (GameScreen* game = CurrentGameScreen(); game && game->TakeKey(key)) return;
+    GameScreen* game = CurrentGameScreen();
+    if (game && game->TakeKey(key)) return;
+    if (game && KeyMatches(key, replayKey_.key)) {
+        ReplayDeal();
+        return;
+    }
+    if (game && KeyMatches(key, dealNumberKey_.key)) {
+        PlayDealNumber();
+        return;
+    }
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenKey(key);
 }
 
@@ -210,7 +226,9 @@ void Roviz::AddLayoutTile(const SECTION& section) { game_.Loader().AddLayoutTile
 bool Roviz::LoadLayout() {
     BOARD::LayoutLoader& loader = game_.Loader();
     loader.BeginLayout();
-    const int layout = settings_.choices.ResolveLayout();
+    // A waiting deal number names a board of the layout on screen.
+    const int layout = waitingDeal_ != 0 && dealtLayout_ >= 0 ? dealtLayout_ : settings_.choices.ResolveLayout();
+    dealtLayout_ = layout;
     const bool read = Load(LEVEL{1, layout + 1});
     const bool taken = loader.EndLayout();
     MIVOR::SetPlayfield(MIVOR::kDisplayRect);
@@ -263,9 +281,41 @@ bool Roviz::LoadReplayableSet(int k) {
 void Roviz::DealReplayable(int k) {
     if (LoadReplayableSet(k)) {
         game_.Dealer().DealDeckInOrder();
+        dealKnown_ = false;
     } else {
-        game_.Dealer().DealRandom();
+        DealNumbered();
     }
+}
+
+// ---- Numbered deals ------------------------------------------------------------------------------------
+
+void Roviz::DealNumbered() {
+    BOARD::BoardDealer& dealer = game_.Dealer();
+    dealKnown_ = waitingDeal_ != 0;
+    if (dealKnown_) {
+        dealer.DealNumbered(waitingDeal_);
+    } else {
+        dealer.DealRandom();
+    }
+    waitingDeal_ = 0;
+    MIVOR::DebugTrace("Deal %u\n", dealer.Number());
+}
+
+void Roviz::StartDeal(uint32_t number) {
+    waitingDeal_ = number;
+    ChangeState(CurrentState());
+}
+
+void Roviz::ReplayDeal() {
+    if (const uint32_t number = game_.Dealer().Number()) StartDeal(number);
+}
+
+void Roviz::PlayDealNumber() {
+    const uint32_t current = game_.Dealer().Number();
+    std::string prompt = LuString::format("Deal number (%u to %u):", BOARD::kFirstDealNumber, BOARD::kLastDealNumber);
+    if (current != 0) prompt = LuString::format("This is deal %u. ", current) + prompt;
+    uint32_t number = 0;
+    if (RunDealNumberDialog(prompt, BOARD::ParseDealNumber, number)) StartDeal(number);
 }
 
 void Roviz::PlayIntroMusic() { resources_.PlayIntroMusic(); }

@@ -100,6 +100,23 @@ public:
     // The key that pauses a running game ("Pause" in the keyboard layout, kept in keyboard.ini in
     // the configuration folder; the keyboard dialog changes it).
     uint32_t PauseKey() const { return pauseKey_.key; }
+    // Whether a typed key is the action's key; letters match in either case.
+    static bool KeyMatches(unsigned key, uint32_t bound);
+
+    // --- Numbered deals --------------------------------------------------------------------------------
+    // Every random deal of a game is a numbered one (BOARD::BoardDealer::DealNumbered); the status line
+    // shows the number. A replayed or chosen number waits here until the next deal takes it; that deal
+    // keeps the layout of the game on screen, so the number names the same board.
+    //
+    // Deals the waiting number, else a new one drawn from the program's generator.
+    void DealNumbered();
+    // The deal the first game dealt plays (--deal on the command line).
+    void SetStartDeal(uint32_t number) { waitingDeal_ = number; }
+    // A new game of the game on screen with the board's own deal (nothing when it has no number).
+    void ReplayDeal();
+    // Asks for a deal number ("Play Deal Number") and starts a new game of the game on screen with
+    // it; a refused number changes nothing.
+    void PlayDealNumber();
 
     // --- Services for the screens ----------------------------------------------------------------------
     BOARD::BoardGame& Game() { return game_; }
@@ -138,7 +155,7 @@ public:
     void LoadPictures();
     // Fills the deck from set `k` of the layout's replayable file; false on any failure.
     bool LoadReplayableSet(int k);
-    // Deals from set `k`, or at random when it cannot be read.
+    // Deals from set `k`, or a numbered deal when it cannot be read.
     void DealReplayable(int k);
 
     // Music: the intro piece, a random game piece.
@@ -193,6 +210,8 @@ private:
     GameScreen* CurrentGameScreen();
     // Pauses the game on screen, if one is running.
     void PauseRunningGame();
+    // Starts the game on screen again with deal `number`.
+    void StartDeal(uint32_t number);
 
     GameSettings settings_;
     GameResources resources_;
@@ -211,4 +230,12 @@ private:
     bool quitAtStart_ = false;
     // User setting: the game's actions and their keys, changed in place by the keyboard dialog.
     KEYDEF pauseKey_{"Pause", 'p'};
+    KEYDEF replayKey_{"Replay this deal", 'r'};
+    KEYDEF dealNumberKey_{"Play deal number", 'n'};
+    // Rules state of the deal: the number the next deal takes (0: a new one), the layout the board on
+    // screen was loaded with (-1 before the first), and whether the player knew the board beforehand
+    // (a replayed or chosen number), which keeps the game out of the best times.
+    uint32_t waitingDeal_ = 0;
+    int dealtLayout_ = -1;
+    bool dealKnown_ = false;
 };

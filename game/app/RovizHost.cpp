@@ -51,6 +51,8 @@ void Roviz::ClearUndo() { game_.History().ClearUndo(); }
 bool Roviz::KeepsHistoryAtGameOver() const { return GameType() == static_cast<int32_t>(BOARD::GameType::PuzzleGame); }
 
 bool Roviz::QualifiesForBestTimes() {
+    // A replayed or chosen deal was known before the clock started: it counts as a game, not a record.
+    if (dealKnown_) return false;
     return statistics_.QualifiesForBestTimes(GameKind(), game_.Play().GameOver(), game_.Board().BoardCleared(),
                                              game_.Clock().Seconds());
 }

@@ -16,7 +16,7 @@ void StrictGame::OnPairRemoved() { Game().Play().CheckGameOver(false, true); }
 
 void StrictGame::NewGame() {
     Game().LoadLayout();
-    Game().Game().Dealer().DealRandom();
+    Game().DealNumbered();
 }
 
 EasyGame::EasyGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}

@@ -23,7 +23,7 @@ void GameScreen::OnPairRemoved() {
 void GameScreen::NewGame() {
     Roviz& game = Game();
     game.LoadLayout();
-    game.Game().Dealer().DealRandom();
+    game.DealNumbered();
     game.Game().History().ResetUndo();
 }
 
@@ -96,9 +96,7 @@ bool GameScreen::Pause() {
 
 bool GameScreen::TakeKey(unsigned key) {
     if (TakePointer()) return true;
-    const uint32_t pause = Game().PauseKey();
-    auto lower = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    if (lower(key) != lower(pause)) return false;
+    if (!Roviz::KeyMatches(key, Game().PauseKey())) return false;
     return Pause();
 }
 

@@ -73,7 +73,7 @@ bool ToolGame::Rescue() const { return rules_.RescuePossible(); }
 void ToolGame::NewGame() {
     Roviz& game = Game();
     game.LoadLayout();
-    game.Game().Dealer().DealRandom();
+    game.DealNumbered();
     const bool wildcard = WildcardFlavour();
     if (wildcard) rules_.DealWildCards();
     game.Game().History().ResetUndo();

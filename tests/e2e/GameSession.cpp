@@ -40,8 +40,9 @@ void GameSession::SetUp() {
     if (StartsInSetUp()) Start();
 }
 
-void GameSession::Start() {
+void GameSession::Start(const std::function<void(Roviz&)>& prepare) {
     game_ = std::make_unique<Roviz>();
+    if (prepare) prepare(*game_);
     started_ = apptest::Start(*game_);
     ASSERT_TRUE(started_);
     Run(300);

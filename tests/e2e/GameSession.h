@@ -69,7 +69,8 @@ protected:
     // Options for the next start, set by a test before calling Start (SetUp starts the game unless
     // the test's fixture says otherwise).
     virtual bool StartsInSetUp() const { return true; }
-    void Start();
+    // `prepare` runs on the new application object before it starts (what the command line sets).
+    void Start(const std::function<void(Roviz&)>& prepare = {});
 
 private:
     std::unique_ptr<apptest::VirtualTime> clock_;

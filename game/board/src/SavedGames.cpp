@@ -48,6 +48,9 @@ int NextSlot(const SECTION& section) {
 }
 
 LuString SlotKey(int slot) { return LuString::format("%d", slot); }
+// Beside a slot's description, the deal number of the game it holds ("Deal<slot>"). Indexes written
+// before deals were numbered lack it, and so does a save of a game dealt without a number.
+LuString DealKey(int slot) { return LuString::format("Deal%d", slot); }
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -130,6 +133,11 @@ bool SavedGames::SaveGame() {
             SECTION& section = updated.GetOrAddSection(type);
             const LuString description = Describe(now_());
             section.Put(SlotKey(slot), description);
+            if (const uint32_t deal = game_.Dealer().Number()) {
+                section.PutDword(DealKey(slot), deal);
+            } else {
+                section.Remove(DealKey(slot));
+            }
             section.PutDword("NextSlot", static_cast<uint32_t>((slot + 1) % kSlots));
             section.Put("DefaultSaveFile", LuString(description).toupper());
             if (updated.Save()) {
@@ -184,6 +192,8 @@ bool SavedGames::LoadGame(const LuString& description) {
             host_.ErrorMessage(kMessageLoadFailed);
             return false;
         }
+        const uint32_t deal = section.GetDword(DealKey(slot), 0);
+        game_.Dealer().RecordNumber(deal <= kLastDealNumber ? deal : 0);
         return true;
     }
     return false;
@@ -206,6 +216,8 @@ bool SavedGames::LoadBytes(std::string_view bytes, const LuString& source) {
         return false;
     }
     apply();
+    // A saved board was not dealt here: it has a number only if the index kept one (LoadGame).
+    game_.Dealer().RecordNumber(0);
     return true;
 }
 

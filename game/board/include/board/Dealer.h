@@ -1,10 +1,28 @@
 // Dealing faces onto a freshly loaded layout, and shuffling the faces of the tiles still in play.
+//
+// Numbered deals: a random deal is named by its deal number, and the number alone fixes the board on
+// every machine and in every later version, as long as the layout and the face list stay as they are.
+// The order comes from a generator of this library's own (SplitMix64 seeded with the number, a
+// Fisher-Yates shuffle from the last place down, bounded draws by rejection), never from the
+// program's generator or the standard library's distributions, whose results may change. Changing
+// any of it renumbers every deal a player may have kept: the board tests pin a few numbers.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "board/Board.h"
 #include "common/Lists.h"
 
 namespace BOARD {
+
+// The deal numbers players see, type and pass on the command line.
+constexpr uint32_t kFirstDealNumber = 1;
+constexpr uint32_t kLastDealNumber = 999999999;
+
+// Reads a deal number as a player types it: decimal digits only (blanks around them allowed),
+// kFirstDealNumber ... kLastDealNumber. On refusal answers false and says why in `why`.
+bool ParseDealNumber(const std::string& text, uint32_t& number, std::string& why);
 
 class BoardDealer {
 public:
@@ -13,10 +31,13 @@ public:
     // Fills the deck list: four of each of 0..26, 31..34 and 39..41, one of each bonus face, then
     // for each of the (N - 144) / 2 extra pairs of a larger layout two copies of a face drawn from 0..26.
     void BuildDeck();
-    // Builds the deck, shuffles it once and gives tile i the face at deck position i.
-    void DealRandom();
+    // Draws a deal number from the program's generator and deals it (DealNumbered); answers it.
+    uint32_t DealRandom();
+    // Builds the deck (its extra pairs drawn from the deal's generator too), shuffles it in the order
+    // `number` names and gives tile i the face at deck position i. Any 32-bit number names a deal.
+    void DealNumbered(uint32_t number);
     // Gives tile i the face at deck position i, as the deck stands (boards that must be solvable bring
-    // their own face order). Tiles beyond the deck keep their faces.
+    // their own face order). Tiles beyond the deck keep their faces. The board then has no number.
     void DealDeckInOrder();
     // Shuffles the faces among the tiles not removed; removed tiles keep theirs.
     void ShuffleFaces();
@@ -25,9 +46,15 @@ public:
     LIST<unsigned int>& Deck() { return deck_; }
     const LIST<unsigned int>& Deck() const { return deck_; }
 
+    // The deal number of the board in play: set by a numbered deal, 0 after any other deal. A loaded
+    // game brings its own (RecordNumber; 0 when its save kept none).
+    uint32_t Number() const { return number_; }
+    void RecordNumber(uint32_t number) { number_ = number; }
+
 private:
     RovizBoard& board_;
     LIST<unsigned int> deck_;
+    uint32_t number_ = 0;
 };
 
 }  // namespace BOARD

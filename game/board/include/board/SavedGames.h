@@ -108,12 +108,14 @@ public:
                              std::function<void(Data& data)> apply);
 
     // Writes the game to the current type's next slot, names it with the local time and moves the
-    // next slot on (ten slots, the oldest is overwritten). Failures show the player a message and
+    // next slot on (ten slots, the oldest is overwritten); the board's deal number, when it has one, is
+    // kept in the index beside the description (the slot file's format is unchanged). Failures show the player a message and
     // change neither the slot nor the index.
     bool SaveGame();
     // Loads the saved game with this description (compared without regard to case; the newest slot
-    // first). An empty description does nothing. Failures show the player a message and leave the
-    // current game as it was.
+    // first), with the deal number the index kept for it (none from an index written without one). An
+    // empty description does nothing. Failures show the player a message and leave the current game
+    // as it was.
     bool LoadGame(const LuString& description);
     // The load of a saved game already in memory, through the load hook, without messages; `source`
     // names it in the reason. False leaves the game as it was and Error() tells why.
