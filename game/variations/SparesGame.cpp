@@ -116,7 +116,7 @@ void SparesGame::ScreenLeftClick(CPoint point) {
     const ROVIZ_TILE& tile = board.Tile(t);
     game.Trace(LuString::format("x,y,z=%d,%d,%d\n", tile.x_tilepos, tile.y_tilepos, tile.z));
     game.Trace(LuString::format("x,y,z=%d,%d,%d\n", tile.x, tile.y, tile.z));
-    if (!board.IsFree(t)) return;
+    if (!game.Play().FreeToPlay(t)) return;
     if (picking_) {
         PickSpare(t);
         return;

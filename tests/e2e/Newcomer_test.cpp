@@ -18,6 +18,7 @@ namespace {
 constexpr int kStrictChoice = 1;
 constexpr int kWildcardChoice = 4;
 constexpr int kToolChoice = 5;
+constexpr int kSparesChoice = 10;
 
 class Newcomer : public GameSession {
 protected:
@@ -28,6 +29,27 @@ protected:
         uint64_t hash = 1469598103934665603ull;
         for (const LuPixel& p : pixels) hash = (hash ^ p.colour) * 1099511628211ull;
         return hash;
+    }
+
+    // Three bottom-layer tiles in a row, each touching the next.
+    std::vector<int> RowOfThree() {
+        BOARD::RovizBoard& board = Board();
+        const auto rightOf = [&](int a) {
+            for (int b = 0; b < board.Count(); ++b) {
+                const ROVIZ_TILE& l = board.Tile(a);
+                const ROVIZ_TILE& r = board.Tile(b);
+                if (r.z == 1 && r.y_tilepos == l.y_tilepos && r.x_tilepos == l.x_tilepos + 2) return b;
+            }
+            return -1;
+        };
+        for (int a = 0; a < board.Count(); ++a) {
+            if (board.Tile(a).z != 1) continue;
+            const int b = rightOf(a);
+            const int c = b >= 0 ? rightOf(b) : -1;
+            if (c >= 0) return {a, b, c};
+        }
+        ADD_FAILURE() << "the layout has no row of three";
+        return {};
     }
 };
 
@@ -150,6 +172,33 @@ TEST_F(Newcomer, EachFlavourOfTheToolGameOpensItsOwnPages) {
         EXPECT_EQ(book->PageShown(), c.firstPage);
         Press(book->MenuButton());
         ASSERT_EQ(Game().CurrentState(), kStateTool);
+        Press(Game().Main().Button(MainScreen::kEndGame));
+        ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    }
+}
+
+// ---- Saying why nothing happened ----------------------------------------------------------------------
+
+// A click on a tile that is not free gets the short refusal cue and selects nothing; a free tile is
+// selected without it. The spares game has a click handler of its own.
+TEST_F(Newcomer, ABlockedTileAnswersAClickWithTheRefusalCue) {
+    for (const int choice : {kStrictChoice, kSparesChoice}) {
+        SCOPED_TRACE(choice);
+        ChooseGame(choice);
+        ASSERT_NE(Game().CurrentState(), kStateIntro);
+        // Three tiles side by side on the bottom layer: the middle one is blocked on both sides.
+        const std::vector<int> row = RowOfThree();
+        ASSERT_EQ(row.size(), 3u);
+        Leave({{row[0], 5}, {row[1], 3}, {row[2], 7}});
+        ASSERT_FALSE(Board().IsFree(row[1]));
+
+        const size_t refusals = TraceCount("Effect Error.tgw");
+        ClickTile(row[1]);
+        EXPECT_EQ(TraceCount("Effect Error.tgw"), refusals + 1);
+        EXPECT_FALSE(Board().Tile(row[1]).selected);
+        ClickTile(row[0]);
+        EXPECT_EQ(TraceCount("Effect Error.tgw"), refusals + 1) << "a free tile is no refusal";
+        EXPECT_TRUE(Board().Tile(row[0]).selected);
         Press(Game().Main().Button(MainScreen::kEndGame));
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
     }

@@ -27,7 +27,7 @@ void BoardPlay::ClickTile(int px, int py) {
     host_.Trace(LuString::format("      (tilenum)       = (%d)\n", t));
     host_.Trace(LuString::format("(x_tilepos,y_tilepos) = (%d,%d)\n", tile.x_tilepos, tile.y_tilepos));
     host_.Trace(LuString::format("       (x,y,z)        = (%d,%d,%d)\n", tile.x, tile.y, tile.z));
-    if (!board_.IsFree(t)) return;
+    if (!FreeToPlay(t)) return;
     host_.PlaySound("Tile Selected.tgw");
 
     int s = 0;
@@ -46,6 +46,12 @@ void BoardPlay::ClickTile(int px, int py) {
     }
     board_.MarkRedraw(t);
     board_.Select(t);
+}
+
+bool BoardPlay::FreeToPlay(int t) {
+    if (board_.IsFree(t)) return true;
+    host_.PlaySound("Error.tgw");
+    return false;
 }
 
 bool BoardPlay::CheckGameOver(bool rescue, bool record) {

@@ -29,8 +29,12 @@ public:
 
     // A click on the board at a screen point: selects a free tile, unselects it on a second click, or
     // removes it together with the selected tile when their faces match (then runs the game-over hook).
-    // Ignored once the game is over, off the tiles, and on tiles that are not free.
+    // Ignored once the game is over and off the tiles; a tile that is not free only gets the refusal
+    // cue (FreeToPlay).
     void ClickTile(int px, int py);
+    // Whether a clicked tile is free; one that is not gets a short refusal cue, so that the player
+    // hears why nothing happened. The games' own click handlers ask it too.
+    bool FreeToPlay(int t);
 
     // Decides whether the game has ended. `rescue` tells that the player still has a way out when no
     // pair is free (undo, shuffle, tools, the variation's own); `record` counts the game in the
