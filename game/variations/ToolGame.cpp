@@ -307,7 +307,7 @@ bool ToolGame::ClickArmed(int t) {
 bool ToolGame::ClickPlain(int t) {
     Roviz& game = Game();
     BOARD::RovizBoard& board = game.Board();
-    if (!board.IsFree(t)) return false;
+    if (!game.Play().FreeToPlay(t)) return false;
     game.Resources().PlaySound("Tile Selected.tgw");
     int u = 0;
     if (board.FirstSelected(u)) {

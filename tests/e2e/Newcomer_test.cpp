@@ -180,9 +180,9 @@ TEST_F(Newcomer, EachFlavourOfTheToolGameOpensItsOwnPages) {
 // ---- Saying why nothing happened ----------------------------------------------------------------------
 
 // A click on a tile that is not free gets the short refusal cue and selects nothing; a free tile is
-// selected without it. The spares game has a click handler of its own.
+// selected without it. The spares and the tool game have click handlers of their own.
 TEST_F(Newcomer, ABlockedTileAnswersAClickWithTheRefusalCue) {
-    for (const int choice : {kStrictChoice, kSparesChoice}) {
+    for (const int choice : {kStrictChoice, kSparesChoice, kToolChoice}) {
         SCOPED_TRACE(choice);
         ChooseGame(choice);
         ASSERT_NE(Game().CurrentState(), kStateIntro);
