@@ -75,7 +75,7 @@ void ToolGame::NewGame() {
     game.LoadLayout();
     game.DealNumbered();
     const bool wildcard = WildcardFlavour();
-    if (wildcard) rules_.DealWildCards();
+    if (wildcard) rules_.DealWildCards(game.Game().Dealer().Number());
     game.Game().History().ResetUndo();
     rules_.NewGame(wildcard);
     chosen_ = -1;

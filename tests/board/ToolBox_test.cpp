@@ -96,6 +96,24 @@ TEST_F(ToolBoxTest, TheWildCardDealKeepsEveryFaceInMatchingPairs) {
     }
 }
 
+TEST_F(ToolBoxTest, ANumberedDealPlacesTheSameWildCardsWhateverTheProgramsGeneratorSays) {
+    ASSERT_TRUE(LoadTurtle());
+    auto wildTiles = [&](uint32_t number, uint64_t programSeed) {
+        COMMON::SeedRandom(programSeed);
+        game.Dealer().DealNumbered(number);
+        rules.DealWildCards(number);
+        std::vector<int> wild;
+        for (int i = 0; i < board.Count(); ++i) {
+            if (board.Tile(i).face == kWildFace) wild.push_back(i);
+        }
+        return wild;
+    };
+    const std::vector<int> first = wildTiles(4242, 1);
+    EXPECT_EQ(first.size(), static_cast<size_t>(2 * kWildPairs));
+    EXPECT_EQ(wildTiles(4242, 99), first);
+    EXPECT_NE(wildTiles(4243, 1), first);
+}
+
 TEST_F(ToolBoxTest, CountersStartSpendAndGrow) {
     rules.NewGame(false);
     for (int k = 0; k < kToolCount; ++k) EXPECT_EQ(state.counters[k], kStartingUses);

@@ -7,31 +7,22 @@
 #include "common/Random.h"
 
 namespace BOARD {
+
+uint64_t DealSequence::Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint32_t DealSequence::Below(uint32_t bound) {
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    uint64_t draw = Next();
+    while (draw >= limit) draw = Next();
+    return static_cast<uint32_t>(draw % bound);
+}
+
 namespace {
-
-// The deal generator: SplitMix64 (Steele, Lea and Flood), state advanced by the golden-ratio constant
-// and mixed. Written out so that a deal number means the same sequence everywhere, for good.
-class DealSequence {
-public:
-    explicit DealSequence(uint32_t number) : state_(number) {}
-
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // A uniform value 0 ... bound - 1 (bound > 0): draws below the largest multiple of bound are kept.
-    uint32_t Below(uint32_t bound) {
-        const uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
-        uint64_t draw = Next();
-        while (draw >= limit) draw = Next();
-        return static_cast<uint32_t>(draw % bound);
-    }
-
-private:
-    uint64_t state_;
-};
 
 void AppendFourTimes(LIST<unsigned int>& deck, unsigned first, unsigned last) {
     for (int round = 0; round < 4; ++round) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "board/Dealer.h"
 #include "common/Random.h"
 
 namespace BOARD {
@@ -23,7 +24,13 @@ void ToolRules::NewGame(bool wildcard) {
     state_.awards.clear();
 }
 
-void ToolRules::DealWildCards() {
+void ToolRules::DealWildCards(uint32_t dealNumber) {
+    DealSequence sequence(dealNumber + DealSequence::kWildCards);
+    auto below = [&](size_t count) {
+        const int bound = static_cast<int>(count);
+        return static_cast<size_t>(dealNumber > 0 ? static_cast<int>(sequence.Below(static_cast<uint32_t>(bound)))
+                                                  : COMMON::RandomRange(0, bound - 1));
+    };
     const int n = board_.Count();
     std::vector<bool> chosen(static_cast<size_t>(n), false);
     auto open = [&](int i) { return !chosen[static_cast<size_t>(i)] && !board_.Tile(i).removed; };
@@ -43,9 +50,9 @@ void ToolRules::DealWildCards() {
             if (open(a) && !partners(a).empty()) candidates.push_back(a);
         }
         if (candidates.empty()) break;
-        const int a = candidates[static_cast<size_t>(COMMON::RandomRange(0, static_cast<int>(candidates.size()) - 1))];
+        const int a = candidates[below(candidates.size())];
         const std::vector<int> list = partners(a);
-        const int b = list[static_cast<size_t>(COMMON::RandomRange(0, static_cast<int>(list.size()) - 1))];
+        const int b = list[below(list.size())];
         chosen[static_cast<size_t>(a)] = true;
         chosen[static_cast<size_t>(b)] = true;
     }

@@ -24,6 +24,24 @@ constexpr uint32_t kLastDealNumber = 999999999;
 // kFirstDealNumber ... kLastDealNumber. On refusal answers false and says why in `why`.
 bool ParseDealNumber(const std::string& text, uint32_t& number, std::string& why);
 
+// The deal generator: SplitMix64 (Steele, Lea and Flood), state advanced by the golden-ratio constant
+// and mixed, written out so that a deal number means the same sequence everywhere, for good. The faces
+// are drawn from the sequence seeded with the deal number; another part of a numbered deal (the wild
+// cards) draws from one of its own, seeded with the number plus a part above 32 bits.
+class DealSequence {
+public:
+    // The wild cards of a numbered deal.
+    static constexpr uint64_t kWildCards = uint64_t{1} << 32;
+
+    explicit DealSequence(uint64_t seed) : state_(seed) {}
+    uint64_t Next();
+    // A uniform value 0 ... bound - 1 (bound > 0): draws below the largest multiple of bound are kept.
+    uint32_t Below(uint32_t bound);
+
+private:
+    uint64_t state_;
+};
+
 class BoardDealer {
 public:
     explicit BoardDealer(RovizBoard& board) : board_(board) {}

@@ -55,7 +55,9 @@ public:
     // After the faces were dealt: up to eight pairs of tiles that matched each other get face 42, so
     // every face still comes in matching pairs. Fewer pairs on a board too small for eight. The caller
     // then starts the history.
-    void DealWildCards();
+    // A numbered deal (`dealNumber` > 0) places the same wild cards every time; any other deal draws
+    // them from the program's generator.
+    void DealWildCards(uint32_t dealNumber = 0);
 
     static bool IsTool(int tool) { return tool >= 0 && tool < kToolCount; }
     int32_t Uses(Tool tool) const { return state_.counters[static_cast<int>(tool)]; }
