@@ -260,7 +260,7 @@ bool Roviz::LoadReplayableSet(int k) {
     const int n = game_.Board().Count();
     auto fail = [&] {
         char text[1024];
-        std::snprintf(text, sizeof text, "Failed to load replayable tile set %d from file %s. Defauting to random set...",
+        std::snprintf(text, sizeof text, "Failed to load replayable tile set %d from file %s. Defaulting to random set...",
                       k + 1, path.c_str());
         ErrorMessage(text);
         dealer.Deck().Clear();

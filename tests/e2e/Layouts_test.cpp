@@ -36,6 +36,7 @@ TEST_F(Layouts, AReplayableDealTakesItsSetAndAMissingSetDealsAtRandomWithAMessag
     const std::string trace = Trace();
     const std::string message = "Failed to load replayable tile set " + std::to_string(sets + 1) + " from file";
     EXPECT_NE(trace.find(message), std::string::npos) << trace.substr(trace.size() > 2000 ? trace.size() - 2000 : 0);
+    EXPECT_NE(trace.find(". Defaulting to random set...", trace.find(message)), std::string::npos);
     int faces[BOARD::kFaceCount] = {};
     for (int i = 0; i < n; ++i) ++faces[board.Tile(i).face];
     EXPECT_EQ(faces[0], 4);  // a full deck was dealt

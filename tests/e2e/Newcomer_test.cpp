@@ -11,6 +11,7 @@
 #include "app/MainScreen.h"
 #include "variations/InstructionsScreen.h"
 #include "variations/IntroScreen.h"
+#include "variations/Variations.h"
 
 namespace e2e {
 namespace {
@@ -202,6 +203,22 @@ TEST_F(Newcomer, ABlockedTileAnswersAClickWithTheRefusalCue) {
         Press(Game().Main().Button(MainScreen::kEndGame));
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
     }
+}
+
+// ---- Texts ------------------------------------------------------------------------------------------------
+
+// What the intro's message line says over each game's picture, spelled as the game's name is.
+TEST_F(Newcomer, TheIntroMessagesAreSpelledRight) {
+    auto* intro = dynamic_cast<IntroScreen*>(Game().CurrentScreen());
+    ASSERT_NE(intro, nullptr);
+    int classic = 0;
+    for (int i = 0; i < static_cast<int>(Variations().size()); ++i) {
+        const std::string shown = intro->Picture(i).Message();
+        SCOPED_TRACE(shown);
+        for (const char* wrong : {"MAJONGG", "SOLVEABLE"}) EXPECT_EQ(shown.find(wrong), std::string::npos);
+        classic += shown.find("CLASSIC SOLITAIRE MAHJONGG") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(classic, 3);
 }
 
 }  // namespace

@@ -231,8 +231,8 @@ void WriteScreenSheet(Assets& a, const QString& path) {
     sheet.Heading("Intro and options");
     sheet.Add(composite::IntroScreen(a, 0, -1, "EASY SOLITAIRE MAHJONGG        MATCH ANY TWO TOPMOST TILES", true),
               "intro, page 1, banner shown");
-    sheet.Add(composite::IntroScreen(a, 1, 6, "MAJONGG THAT CHALLENGES YOUR MEMORY", false), "intro, page 2, pointer on MEMORY");
-    sheet.Add(composite::IntroScreen(a, 2, 11, "THESE BOARDS ARE ALL SOLVEABLE   ARE YOU READY FOR A CHALLENGE?", false),
+    sheet.Add(composite::IntroScreen(a, 1, 6, "MAHJONGG THAT CHALLENGES YOUR MEMORY", false), "intro, page 2, pointer on MEMORY");
+    sheet.Add(composite::IntroScreen(a, 2, 11, "THESE BOARDS ARE ALL SOLVABLE   ARE YOU READY FOR A CHALLENGE?", false),
               "intro, page 3, pointer on PUZZLES");
     sheet.NewRow();
     sheet.Add(composite::OptionsScreen(a, true, false, 65, "DRAG ARROW TO ADJUST VOLUME LEFT TO DECREASE AND RIGHT TO INCREASE"),

@@ -211,7 +211,7 @@ QImage Pointer(const Assets& a, int frame) { return Frame(Unkeyed(a, "Pictures/c
 using Painter = std::function<void(QPainter&, const Assets&, QSize)>;
 
 void Intro(QPainter& p, const Assets& a, QSize size) {
-    const QImage screen = composite::IntroScreen(a, 0, 1, "CLASSIC SOLITAIRE MAJONGG", false);
+    const QImage screen = composite::IntroScreen(a, 0, 1, "CLASSIC SOLITAIRE MAHJONGG", false);
     Shot(p, screen.copy(150, 140, 518, 450), QRectF(12, 14, size.width() - 24, size.height() - 52));
     Label(p, a.style, QRectF(0, size.height() - 34, size.width(), 20), "POINT AT A GAME, THEN CLICK IT");
 }
