@@ -61,7 +61,8 @@ TEST_F(PlayTest, SelectingUnselectingAndMovingTheSelection) {
     host.Clear();
     play.ClickTile(board.Tile(4).x + 8, board.Tile(4).y + 52);  // the covered tile's visible corner
     play.ClickTile(5, 5);                                        // off the board
-    EXPECT_TRUE(host.events.empty());
+    // Only the covered tile answers, with the refusal cue.
+    EXPECT_EQ(host.events, (std::vector<std::string>{"sound Error.tgw"}));
     ASSERT_TRUE(board.FirstSelected(selected));
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(host.traces.size(), 3u);  // only the click that hit a tile is traced
