@@ -69,7 +69,7 @@ int StepTowards(int left, int x) {
 OptionsScreen::OptionsScreen(Roviz& game) : RovizScreen(game) {}
 
 MessageButton* OptionsScreen::Buttons(int i) {
-    MessageButton* buttons[kButtons] = {&layout_, &tileSet_, &background_, &back_};
+    MessageButton* buttons[kButtons] = {&layout_, &tileSet_, &background_, &back_, &replayDeal_, &dealNumber_};
     return buttons[i];
 }
 
@@ -110,6 +110,8 @@ void OptionsScreen::ScreenInit() {
         {"options\\selectTileSet_btn.jpg", PLACES::kTileSetButtonAt, "CHANGE TILE SET"},
         {"options\\selectBackground_btn.jpg", PLACES::kBackgroundButtonAt, "CHANGE BACKGROUND"},
         {"options\\back_btn.jpg", PLACES::kOptionsBackAt, "QUIT OPTIONS AND RETURN TO INTRO"},
+        {"options\\replayDeal_btn.jpg", PLACES::kReplayDealAt, "REPLAY THIS DEAL FROM THE START"},
+        {"options\\dealNumber_btn.jpg", PLACES::kDealNumberAt, "PLAY A DEAL CHOSEN BY ITS NUMBER"},
     };
     for (int i = 0; i < kButtons; ++i) {
         MessageButton* button = Buttons(i);
@@ -156,7 +158,9 @@ void OptionsScreen::ScreenEnter() {
     arrow_.Show();
     panel_.RegisterThis();
     messageStrip_.RegisterThis();
-    for (int i = 0; i < kButtons; ++i) Buttons(i)->RegisterButton(Buttons(i)->Message().c_str());
+    for (int i = 0; i < kButtons; ++i) {
+        if (Offered(i)) Buttons(i)->RegisterButton(Buttons(i)->Message().c_str());
+    }
     game.Messages().ClearMessage();
     game.Messages().SetBackdrop(&messageStrip_);
     MIVOR::SetPlayfield(SliderArea());
@@ -213,6 +217,14 @@ void OptionsScreen::OpenSelection(ChoiceKind kind) {
     game.ChangeState(kStateSelection);
 }
 
+bool OptionsScreen::Offered(int i) {
+    if (i != kReplayDeal && i != kDealNumber) return true;
+    Roviz& game = Game();
+    const RovizScreen* from = game.Screen(returnState_);
+    if (!from || !from->IsGameScreen()) return false;
+    return i == kDealNumber || game.Game().Dealer().Number() != 0;
+}
+
 void OptionsScreen::ScreenButton(LuButton* button) {
     if (button == &layout_) {
         OpenSelection(ChoiceKind::Layout);
@@ -222,6 +234,16 @@ void OptionsScreen::ScreenButton(LuButton* button) {
         OpenSelection(ChoiceKind::Background);
     } else if (button == &back_) {
         Game().ChangeState(returnState_);
+    } else if (button == &replayDeal_ || button == &dealNumber_) {
+        // Back in the game first: the deal keys act on the game on screen, and a refused or cancelled
+        // number leaves it running there.
+        Roviz& game = Game();
+        game.ChangeState(returnState_);
+        if (button == &replayDeal_) {
+            game.ReplayDeal();
+        } else {
+            game.PlayDealNumber();
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The options (state 13): switches for sound effects and music, the music volume slider, and the way
 // to the layout, tile-set and background selection. Every change is stored in the settings and acts
-// at once. Back returns to the screen the options were opened from (a game then resumes).
+// at once. Back returns to the screen the options were opened from (a game then resumes). Opened from a
+// game, two more buttons return to it and do what the deal keys do: "Replay this deal" (only when the
+// board has a deal number) and "Play deal number".
 //
 // Lifetimes: the switches and the volume are user settings (GameSettings and the settings key); the
 // screen to return to and a drag of the volume arrow are interface state.
@@ -39,13 +41,15 @@ public:
     MessageButton& TileSetButton() { return tileSet_; }
     MessageButton& BackgroundButton() { return background_; }
     MessageButton& BackButton() { return back_; }
+    MessageButton& ReplayDealButton() { return replayDeal_; }
+    MessageButton& DealNumberButton() { return dealNumber_; }
     // The rectangle the arrow moves in (also the playfield while the screen is current).
     CRect SliderArea() const;
     // The state Back returns to.
     unsigned ReturnState() const { return returnState_; }
 
 private:
-    enum { kLayout, kTileSet, kBackground, kBack, kButtons };
+    enum { kLayout, kTileSet, kBackground, kBack, kReplayDeal, kDealNumber, kButtons };
     MessageButton* Buttons(int i);
     void ShowSwitches();
     void SetSounds(bool on);
@@ -53,6 +57,8 @@ private:
     // Moves the arrow's left edge to `left` unless that leaves the groove; a move stores the volume.
     void MoveArrow(int left);
     void OpenSelection(ChoiceKind kind);
+    // Whether button `i` is offered: the deal buttons only over a game (Replay: one with a deal number).
+    bool Offered(int i);
     // The game background and the button column around the panel, in both display pages.
     void DrawBackdrop();
 
@@ -66,6 +72,8 @@ private:
     MessageButton tileSet_;
     MessageButton background_;
     MessageButton back_;
+    MessageButton replayDeal_;
+    MessageButton dealNumber_;
     unsigned returnState_ = 0;
     bool dragging_ = false;
     int lastX_ = 0;

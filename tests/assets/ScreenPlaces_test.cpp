@@ -99,6 +99,8 @@ TEST(ScreenPlaces, OptionsPiecesFitThePanelAndEachOther) {
                              {"tile set", At(kTileSetButtonAt, Frame("options/selectTileSet_btn.jpg", 1, 3))},
                              {"layout", At(kLayoutButtonAt, Frame("options/selectLayout_btn.jpg", 1, 3))},
                              {"background", At(kBackgroundButtonAt, Frame("options/selectBackground_btn.jpg", 1, 3))},
+                             {"replay deal", At(kReplayDealAt, Frame("options/replayDeal_btn.jpg", 1, 3))},
+                             {"deal number", At(kDealNumberAt, Frame("options/dealNumber_btn.jpg", 1, 3))},
                              {"message line", Q(kPanelMessageLine)},
                          });
     EXPECT_GE(arrow.height(), kVolumeGroove.Height());
@@ -106,6 +108,10 @@ TEST(ScreenPlaces, OptionsPiecesFitThePanelAndEachOther) {
     const QRect back = At(kOptionsBackAt, Frame("options/back_btn.jpg", 1, 3));
     EXPECT_TRUE(kDisplay.contains(back));
     EXPECT_LT(back.right(), kLayoutButtonAt.x);
+    for (const Piece& deal : {Piece{"replay deal", At(kReplayDealAt, Frame("options/replayDeal_btn.jpg", 1, 3))},
+                              Piece{"deal number", At(kDealNumberAt, Frame("options/dealNumber_btn.jpg", 1, 3))}}) {
+        EXPECT_FALSE(deal.rect.intersects(back)) << deal.name;
+    }
 }
 
 TEST(ScreenPlaces, StatisticsHoldTheirTextAndEntry) {

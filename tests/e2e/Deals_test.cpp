@@ -2,7 +2,9 @@
 // a chosen number and refuses a bad one with a message while the game goes on, a number gives the
 // same board twice in one run and after the program starts again (as --deal starts it), and "Replay
 // this deal" (r) after a won game deals the won board again, which counts as a game but earns no
-// best time. Saved games keep the number beside their description.
+// best time. Saved games keep the number beside their description. The options screen opened from a
+// game offers both actions as buttons; from the intro it offers neither, over a puzzle (a board with no
+// number) no replay.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -16,8 +18,12 @@
 #include "board/Dealer.h"
 #include "common/Files.h"
 #include "common/Inifile.h"
+#include "kernel/ButtonList.h"
 #include "kernel/Dialog.h"
+#include "variations/OptionsScreen.h"
+#include "variations/PuzzleSelectionScreen.h"
 #include "variations/StatisticsScreen.h"
+#include "variations/Variations.h"
 
 namespace e2e {
 namespace {
@@ -63,6 +69,12 @@ protected:
         Leave({{far[0], 5}, {far[1], 5}});
         ClickPair(far[0], far[1]);
         Run(300);
+    }
+
+    OptionsScreen& Options() { return *dynamic_cast<OptionsScreen*>(Game().Screen(kStateOptions)); }
+    void OpenOptionsFromGame() {
+        Press(Game().Main().Button(MainScreen::kOptions));
+        ASSERT_EQ(Game().CurrentState(), kStateOptions);
     }
 
     std::string message_;
@@ -176,6 +188,111 @@ TEST_F(Deals, ReplayAfterAWonGameDealsTheWonBoardAgainWithoutABestTime) {
     ASSERT_TRUE(COMMON::ReadFile(path, file));
     EXPECT_NE(file.find("Wins=2"), std::string::npos) << file;
     EXPECT_EQ(file.find("HIGHSCORE1="), std::string::npos) << file;
+}
+
+TEST_F(Deals, TheOptionsOverAGameReplayTheDealOrDealAChosenNumber) {
+    ChooseGame(kEasyChoice);
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    const uint32_t number = Number();
+    const std::vector<int> dealt = Faces();
+    ASSERT_TRUE(Game().Play().Hint());
+    ASSERT_TRUE(ClickHintedPair());
+    Run(3000);
+    ASSERT_EQ(Board().RemainingTiles(), 142);
+    ASSERT_GT(Game().Play().Clock().Seconds(), 0u);
+
+    OpenOptionsFromGame();
+    // Both buttons say on the message line what they do.
+    const std::pair<MessageButton*, const char*> hovers[] = {
+        {&Options().ReplayDealButton(), "REPLAY THIS DEAL FROM THE START"},
+        {&Options().DealNumberButton(), "PLAY A DEAL CHOSEN BY ITS NUMBER"},
+    };
+    for (const auto& [button, text] : hovers) {
+        ASSERT_TRUE(button->IsButtonRegistered()) << text;
+        const CPoint c = button->ScreenRect().CenterPoint();
+        MovePointer(c.x, c.y);
+        Run(50);
+        EXPECT_EQ(Game().Messages().Text(), LuString(text));
+    }
+    Screenshot("options-deals");
+
+    // Replay: the same board whole again, in the game, the clock from zero and running.
+    Press(Options().ReplayDealButton());
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    EXPECT_EQ(Number(), number);
+    EXPECT_EQ(Faces(), dealt);
+    EXPECT_EQ(Board().RemainingTiles(), 144);
+    EXPECT_EQ(Game().Play().Clock().Seconds(), 0u);
+    Run(1500);
+    EXPECT_GT(Game().Play().Clock().Seconds(), 0u);
+
+    // Play deal number: the question the key asks, and the chosen board in the game.
+    OpenOptionsFromGame();
+    AnswerDealQuestion("123456789");
+    Press(Options().DealNumberButton());
+    Run(300);
+    EXPECT_EQ(questions_, std::vector<std::string>{"Play Deal Number"});
+    EXPECT_EQ(message_, "");
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    EXPECT_EQ(Number(), 123456789u);
+    const std::vector<int> chosen = Faces();
+    ASSERT_GE(chosen.size(), kDeal123456789.size());
+    EXPECT_EQ(std::vector<int>(chosen.begin(), chosen.begin() + 12), kDeal123456789);
+
+    // A refused number leaves the game on screen, with its board, running.
+    OpenOptionsFromGame();
+    AnswerDealQuestion("abc");
+    Press(Options().DealNumberButton());
+    Run(300);
+    EXPECT_NE(message_, "");
+    EXPECT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    EXPECT_EQ(Number(), 123456789u);
+    EXPECT_EQ(Faces(), chosen);
+}
+
+TEST_F(Deals, TheOptionsOfferTheDealButtonsOnlyOverAGameReplayOnlyWithANumber) {
+    struct Case {
+        const char* from;
+        bool replay;
+        bool dealNumber;
+    };
+    const auto offered = [this](const Case& c) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(Options().ReplayDealButton().IsButtonRegistered(), c.replay);
+        EXPECT_EQ(Options().DealNumberButton().IsButtonRegistered(), c.dealNumber);
+        // The other buttons stay.
+        EXPECT_TRUE(Options().BackButton().IsButtonRegistered());
+        EXPECT_TRUE(Options().LayoutButton().IsButtonRegistered());
+    };
+
+    // From the intro, through its Options button.
+    ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    LuButton* introOptions = nullptr;
+    for (LuButton* button : MIVOR::detail::Buttons()) {
+        if (button->GetName() == "EDIT GAME OPTIONS") introOptions = button;
+    }
+    ASSERT_NE(introOptions, nullptr);
+    Press(*introOptions);
+    ASSERT_EQ(Game().CurrentState(), kStateOptions);
+    ASSERT_EQ(Options().ReturnState(), kStateIntro);
+    offered({"intro", false, false});
+    Press(Options().BackButton());
+    ASSERT_EQ(Game().CurrentState(), kStateIntro);
+
+    // Over a puzzle: its board comes from the series' file and has no number.
+    const auto variations = Variations();
+    for (size_t i = 0; i < variations.size(); ++i) {
+        if (variations[i].type == BOARD::GameType::PuzzleGame) ChooseGame(static_cast<int>(i));
+    }
+    ASSERT_EQ(Game().CurrentState(), kStatePuzzleSelection);
+    auto& series = *dynamic_cast<PuzzleSelectionScreen*>(Game().Screen(kStatePuzzleSelection));
+    const CPoint first = series.Choice(0).ScreenRect().CenterPoint();
+    Click(first.x, first.y);
+    Press(series.PlayButton());
+    ASSERT_EQ(Game().CurrentState(), kStatePuzzleGame);
+    ASSERT_EQ(Number(), 0u);
+    OpenOptionsFromGame();
+    offered({"puzzle", false, true});
 }
 
 TEST_F(Deals, ASavedGameKeepsItsNumberAndAnOldIndexGivesNone) {

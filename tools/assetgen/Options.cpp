@@ -1,6 +1,6 @@
 // The options screen: its panel "Options\options.jpg" (the intro's panel with the labels and the
 // volume slider's groove), the sound and music switches (two frames: on, off), the volume arrow, and
-// the four buttons.
+// the six buttons (two of them, the deal buttons, shown only over a game).
 #include <QPainter>
 #include <QPainterPath>
 
@@ -179,12 +179,15 @@ void GenerateOptions(Assets& a) {
     out.Jpeg("Pictures/options/animMusicOnOff.jpg", Switch(st, shown, places::kMusicSwitchAt, true), 94);
     out.Bmp("Pictures/options/volumeSlider.bmp", VolumeArrow(st));
     const QList<buttonart::Look> looks = buttonart::Hover();
-    auto button = [&](const QString& name, QPoint at, QSize size, const QString& label) {
-        out.Jpeg("Pictures/options/" + name, panel::ButtonOver(st, shown, Local(at), size.width(), size.height(), looks, label, 13), 94);
+    auto button = [&](const QString& name, QPoint at, QSize size, const QString& label, int px = 13) {
+        out.Jpeg("Pictures/options/" + name, panel::ButtonOver(st, shown, Local(at), size.width(), size.height(), looks, label, px), 94);
     };
     button("selectTileSet_btn.jpg", places::kTileSetAt, places::kTileSetSize, "CHANGE TILE SET");
     button("selectLayout_btn.jpg", places::kLayoutAt, places::kLayoutSize, "CHANGE LAYOUT");
     button("selectBackground_btn.jpg", places::kBackgroundAt, places::kBackgroundSize, "CHANGE BACKGROUND");
+    // A step smaller: the right column is narrower than the middle one.
+    button("replayDeal_btn.jpg", places::kReplayDealAt, places::kReplayDealSize, "REPLAY DEAL", 12);
+    button("dealNumber_btn.jpg", places::kDealNumberAt, places::kDealNumberSize, "CHOOSE DEAL", 12);
     // The back button stands a little left of the panel, over the screen background there.
     QImage screen = out.Picture("Pictures/rock.jpg").convertToFormat(QImage::Format_RGB32);
     QPainter(&screen).drawImage(places::kIntroAt, shown);

@@ -47,6 +47,9 @@ constexpr QPoint kTileSetAt = ToQt(PLACES::kTileSetButtonAt), kLayoutAt = ToQt(P
                  kBackgroundAt = ToQt(PLACES::kBackgroundButtonAt), kBackAt = ToQt(PLACES::kOptionsBackAt);
 // Each centred on x = 400 (the back button excepted), 42 high in rows 49 apart.
 constexpr QSize kTileSetSize{210, 42}, kLayoutSize{212, 42}, kBackgroundSize{286, 42}, kBackSize{130, 42};
+// The deal buttons end where the intro's Help button ends (x = 638), inside the panel's gilt line.
+constexpr QPoint kReplayDealAt = ToQt(PLACES::kReplayDealAt), kDealNumberAt = ToQt(PLACES::kDealNumberAt);
+constexpr QSize kReplayDealSize{122, 42}, kDealNumberSize{122, 42};
 
 // The statistics, the load dialog and the end-of-game pictures are centred on the board area.
 constexpr QPoint kBoardAreaCentre = ToQt(PLACES::kBoardAreaCentre);

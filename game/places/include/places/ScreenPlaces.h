@@ -75,6 +75,10 @@ constexpr Point kTileSetButtonAt{295, 369};
 constexpr Point kLayoutButtonAt{294, 418};
 constexpr Point kBackgroundButtonAt{257, 466};
 constexpr Point kOptionsBackAt{152, 418};  // partly off the panel, left of the layout button
+// Shown only over a game: "Replay this deal" right of the tile-set button (when the board has a deal
+// number), "Play deal number" right of the layout button.
+constexpr Point kReplayDealAt{516, 369};
+constexpr Point kDealNumberAt{516, 418};
 
 // ---- time challenge dialog ----
 constexpr Point kTimeDialogAt{295, 120};
