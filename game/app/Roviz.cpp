@@ -282,6 +282,8 @@ void Roviz::DealReplayable(int k) {
     if (LoadReplayableSet(k)) {
         game_.Dealer().DealDeckInOrder();
         dealKnown_ = false;
+        // A set has no number: one chosen meanwhile must not wait for the next game of another kind.
+        waitingDeal_ = 0;
     } else {
         DealNumbered();
     }

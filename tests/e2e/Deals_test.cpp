@@ -293,6 +293,20 @@ TEST_F(Deals, TheOptionsOfferTheDealButtonsOnlyOverAGameReplayOnlyWithANumber) {
     ASSERT_EQ(Number(), 0u);
     OpenOptionsFromGame();
     offered({"puzzle", false, true});
+
+    // A number chosen over a puzzle deals the puzzle's own board again and does not wait for the next
+    // game dealt at random.
+    Press(Options().BackButton());
+    ASSERT_EQ(Game().CurrentState(), kStatePuzzleGame);
+    PlayDeal("77");
+    ASSERT_EQ(Game().CurrentState(), kStatePuzzleGame);
+    EXPECT_EQ(Number(), 0u);
+    Press(Game().Main().Button(MainScreen::kEndGame));
+    Type(27);
+    ASSERT_EQ(Game().CurrentState(), kStateIntro);
+    ChooseGame(3);
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggEasy);
+    EXPECT_NE(Number(), 77u);
 }
 
 TEST_F(Deals, ASavedGameKeepsItsNumberAndAnOldIndexGivesNone) {
