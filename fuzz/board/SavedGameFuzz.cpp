@@ -11,30 +11,12 @@
 
 #include "board/BoardGame.h"
 #include "board/SavedGames.h"
+#include "FuzzGame.h"
 
 namespace {
 
 using namespace BOARD;
-
-class NoParameters final : public ILAYOUTPARAMS {
-public:
-    LuString GetParameter(const LuString&, const LuString& def) override { return def; }
-    LuString LayoutFile() const override { return "fuzz"; }
-};
-
-class Fields final : public ISAVEDGAMEHOST {
-public:
-    LuString GameTypeName() const override { return "MAHJONGG_EASY"; }
-    SAVED_CHOICES Choices() const override { return choices; }
-    bool ChoicesValid(const SAVED_CHOICES& c) const override {
-        return c.tileSet >= 0 && c.tileSet < 8 && c.background >= 0 && c.background < 8;
-    }
-    void ApplyChoices(const SAVED_CHOICES& c) override { choices = c; }
-    void ClearRedrawQueue() override {}
-    void KeepPictures() override {}
-    void PlayGameMusic(int) override {}
-    SAVED_CHOICES choices;
-};
+using namespace BOARD::FUZZ;
 
 // The bytes of everything a load may change.
 std::string GameState(BoardGame& game, const Fields& fields) {
@@ -58,22 +40,9 @@ std::string GameState(BoardGame& game, const Fields& fields) {
 
 // A running game of six tiles, one pair taken, with two snapshots.
 void StartGame(BoardGame& game) {
-    RovizBoard& board = game.Board();
-    for (int i = 0; i < 6; ++i) {
-        ROVIZ_TILE& t = board.Tile(i);
-        t.x = 130 + 42 * i;
-        t.y = 40;
-        t.z = 1;
-        t.x_tilepos = 100 + 2 * i;
-        t.y_tilepos = 100;
-        t.face = i / 2;
-    }
-    BoardLayout layout;
-    layout.count = 6;
-    layout.layerStart = {6, 6, 6, 6};
-    board.SetLayout(layout);
+    PlaceSixInARow(game);
     game.History().ResetUndo();
-    board.Tile(0).removed = board.Tile(1).removed = true;
+    game.Board().Tile(0).removed = game.Board().Tile(1).removed = true;
     game.History().PushUndo();
     game.Play().ResetClock(false);
     game.Clock().SetSeconds(77);
@@ -82,12 +51,11 @@ void StartGame(BoardGame& game) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("MAHJONGG_EASY");
+    BoardGame& game = session.game;
+    Fields& fields = session.fields;
+    SavedGames& saves = session.saves;
     StartGame(game);
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetLoadExtraHook(saves.DefaultLoadHook());
     saves.SetSaveExtraHook(saves.DefaultSaveHook());
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the saved-game readers of SPARES, ZAPPER, TIME_CHALLENGE, PUZZLE_GAME and
-// TOOL, as a load from the load-game screen would. A refused file must leave the running game and the game's own state
-// exactly as they were. An accepted one must give a state within its limits that the game's rules can
+// TOOL, as a load from the load-game screen would. A refused file must leave the running game and the
+// game's own state exactly as they were. An accepted one must give a state within its limits that the game's rules can
 // play on, and writing it again must give bytes that load to the very same game.
 #include <cstddef>
 #include <cstdint>
@@ -16,66 +16,28 @@
 #include "board/TimeChallenge.h"
 #include "board/ToolBox.h"
 #include "board/Zapper.h"
+#include "FuzzGame.h"
 
 namespace {
 
 using namespace BOARD;
+using namespace BOARD::FUZZ;
 
-class NoParameters final : public ILAYOUTPARAMS {
-public:
-    LuString GetParameter(const LuString&, const LuString& def) override { return def; }
-    LuString LayoutFile() const override { return "fuzz"; }
-};
-
-class Fields final : public ISAVEDGAMEHOST {
-public:
-    LuString GameTypeName() const override { return "SPARES"; }
-    SAVED_CHOICES Choices() const override { return {}; }
-    bool ChoicesValid(const SAVED_CHOICES& c) const override { return c.tileSet >= 0 && c.tileSet < 8; }
-    void ApplyChoices(const SAVED_CHOICES&) override {}
-    void ClearRedrawQueue() override {}
-    void KeepPictures() override {}
-    void PlayGameMusic(int) override {}
-};
-
-// The records and N: what a load may change on the board.
-std::string BoardBytes(const BoardGame& game) {
-    SaveWriter out;
-    for (const ROVIZ_TILE& t : game.Board().Tiles()) out.PutTile(t);
-    out.PutInt32(game.Board().Count());
-    return out.Bytes();
-}
-
-// Six tiles in a row, the last one held as a locked spare; three zaps spent.
+// Six tiles in a row, the last one held as a locked spare.
 void StartGame(BoardGame& game, GameType type) {
-    RovizBoard& board = game.Board();
-    for (int i = 0; i < 6; ++i) {
-        ROVIZ_TILE& t = board.Tile(i);
-        t.x = 130 + 42 * i;
-        t.y = 40;
-        t.z = 1;
-        t.x_tilepos = 100 + 2 * i;
-        t.y_tilepos = 100;
-        t.face = i / 2;
-    }
-    board.Tile(5).removed = true;
-    BoardLayout layout;
-    layout.count = 6;
-    layout.layerStart = {6, 6, 6, 6};
-    board.SetLayout(layout);
-    board.SetGameType(static_cast<int32_t>(type));
+    PlaceSixInARow(game);
+    game.Board().Tile(5).removed = true;
+    game.Board().SetGameType(static_cast<int32_t>(type));
     game.History().ResetUndo();
     game.Play().ResetClock(false);
 }
 
 void FuzzSpares(std::string_view bytes) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("SPARES");
+    BoardGame& game = session.game;
+    SavedGames& saves = session.saves;
     StartGame(game, GameType::Spares);
     SpareState state{5, true};
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetSaveExtraHook(SparesSaveHook(saves, state));
     saves.SetLoadExtraHook(SparesLoadHook(saves, state));
 
@@ -106,13 +68,11 @@ void FuzzSpares(std::string_view bytes) {
 }
 
 void FuzzZapper(std::string_view bytes) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("ZAPPER");
+    BoardGame& game = session.game;
+    SavedGames& saves = session.saves;
     StartGame(game, GameType::Zapper);
     ZapState state{7, -1};
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetSaveExtraHook(ZapperSaveHook(saves, state));
     saves.SetLoadExtraHook(ZapperLoadHook(saves, state));
 
@@ -143,13 +103,11 @@ void FuzzZapper(std::string_view bytes) {
 }
 
 void FuzzTimeChallenge(std::string_view bytes) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("TIME_CHALLENGE");
+    BoardGame& game = session.game;
+    SavedGames& saves = session.saves;
     StartGame(game, GameType::TimeChallenge);
     TimeState state{75, 5, 6, kTimeMedium};
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetSaveExtraHook(TimeChallengeSaveHook(saves, state));
     saves.SetLoadExtraHook(TimeChallengeLoadHook(saves, state));
 
@@ -183,13 +141,11 @@ void FuzzTimeChallenge(std::string_view bytes) {
 }
 
 void FuzzPuzzle(std::string_view bytes) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("PUZZLE_GAME");
+    BoardGame& game = session.game;
+    SavedGames& saves = session.saves;
     StartGame(game, GameType::PuzzleGame);
     int32_t current = 23;
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetSaveExtraHook(PuzzleSaveHook(saves, [&current] { return current; }));
     saves.SetLoadExtraHook(PuzzleLoadHook(saves, [&current](int32_t puzzle) { current = puzzle; }));
 
@@ -209,16 +165,14 @@ void FuzzPuzzle(std::string_view bytes) {
 }
 
 void FuzzTools(std::string_view bytes) {
-    QuietBoardHost host;
-    NoParameters params;
-    Fields fields;
-    BoardGame game(host, params);
+    Session session("TOOL");
+    BoardGame& game = session.game;
+    SavedGames& saves = session.saves;
     StartGame(game, GameType::Tool);
     ToolState state;
     state.counters = {1, 2, 3, 4, 5, 6};
     state.awards = {{0, 1, 3}};
     const ToolState start = state;
-    SavedGames saves(game, fields, host, "/nonexistent/sorvaly-fuzz/");
     saves.SetSaveExtraHook(ToolSaveHook(saves, state));
     saves.SetLoadExtraHook(ToolLoadHook(saves, state));
 
