@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MedianReporter.h"
+
 #include "TurtleLayout.h"
 #include "board/BoardGame.h"
 #include "board/GameType.h"
@@ -46,22 +48,6 @@ void BM_CheckGameOver(benchmark::State& state) {
     if (t.game.Play().GameOver()) state.SkipWithError("the dealt turtle should not be over");
 }
 BENCHMARK(BM_CheckGameOver)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-
-// Keeps the console output (without colours, so that the BENCH lines start their lines in any
-// terminal or pipe) and remembers the median of each benchmark, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the run's unit (us)
-            }
-        }
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MedianReporter.h"
+
 #include "ColumnsReference.h"
 #include "board/BoardGame.h"
 #include "board/Columns.h"
@@ -154,22 +156,6 @@ BENCHMARK(BM_FlipRescueExhaustiveK14)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-
-// Keeps the console output (without colours, so that the BENCH lines start their lines) and remembers
-// the median of each benchmark, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 

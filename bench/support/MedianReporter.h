@@ -1,0 +1,24 @@
+// A benchmark reporter that keeps Google Benchmark's console table (without colours, so that the BENCH
+// lines printed after it start their lines in any terminal or pipe) and remembers the median wall time
+// of each benchmark, in the benchmark's own unit.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::map<std::string, double> medians;  // by benchmark function name
+};
