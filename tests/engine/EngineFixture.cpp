@@ -4,25 +4,7 @@
 #include "PictureFiles.h"
 #include "TestFiles.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-
 namespace enginetest {
-
-CreateEngineFn DuvexEntry() {
-    static CreateEngineFn entry = [] {
-        const char* dir = std::getenv("SORVALY_BIN_DIR");
-        const std::string path = std::string(dir ? dir : ".") + "/RELEASE_Duvex.so";
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
-            return CreateEngineFn{};
-        }
-        return reinterpret_cast<CreateEngineFn>(dlsym(library, kCreateEngineSymbol));
-    }();
-    return entry;
-}
 
 void DuvexTest::SetUp() {
     CreateEngineFn create = DuvexEntry();

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "DuvexPlugin.h"
 #include "engine/PluginEntry.h"
 
 namespace enginetest {
 
 // The plug-in's CreateEngine (the library stays loaded for the whole test program).
-CreateEngineFn DuvexEntry();
+using testsupport::DuvexEntry;
 
 // 0x00BBGGRR
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }

@@ -2,35 +2,14 @@
 // picture files the tests load.
 #include "KernelSession.h"
 
+#include "DuvexPlugin.h"
 #include "PictureFiles.h"
 #include "TestFiles.h"
 #include "engine/PluginEntry.h"
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-
 namespace kerneltest {
-
-namespace {
-
-CreateEngineFn DuvexEntry() {
-    static CreateEngineFn entry = [] {
-        const char* dir = std::getenv("SORVALY_BIN_DIR");
-        const std::string path = std::string(dir ? dir : ".") + "/RELEASE_Duvex.so";
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
-            return CreateEngineFn{};
-        }
-        return reinterpret_cast<CreateEngineFn>(dlsym(library, kCreateEngineSymbol));
-    }();
-    return entry;
-}
-
-}  // namespace
 
 void KernelSession::SetUp() {
     MIVOR::detail::SetClock([this] { return now_; });
@@ -49,7 +28,7 @@ void KernelSession::TearDown() {
 
 void KernelSession::Restart(bool windowed) {
     MIVOR::detail::ReleaseEngine();
-    CreateEngineFn create = DuvexEntry();
+    CreateEngineFn create = testsupport::DuvexEntry();
     ASSERT_NE(create, nullptr);
     IENGINE* engine = create();
     ASSERT_NE(engine, nullptr);
