@@ -105,11 +105,13 @@ void LoadGameScreen::ScreenButton(LuButton* button) {
         if (list_.GetFirstSelectedItem() >= 0) {
             const LuString description = list_.GetFirstSelectedItemText();
             game.Saves().SetDefaultDescription(description);
-            game.Saves().LoadGame(description);
-            game.Play().SetGameOver(false);
-            // The loaded game is the one to resume, whatever was chosen since it was dealt.
-            game.TakeNewDealRequest();
-            game.Settings().choices.TakeLayoutChanged();
+            // A refused file leaves the game as it was, over or not; a loaded one is the game to resume,
+            // whatever was chosen since it was dealt.
+            if (game.Saves().LoadGame(description)) {
+                game.Play().SetGameOver(false);
+                game.TakeNewDealRequest();
+                game.Settings().choices.TakeLayoutChanged();
+            }
         }
         Return();
     }

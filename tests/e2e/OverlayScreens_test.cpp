@@ -389,6 +389,29 @@ TEST_F(OverlayScreens, AfterTenSavesTheListShowsTheTenNewestOldestFirst) {
     EXPECT_EQ(Game().CurrentState(), kStateMahjonggEasy);
 }
 
+TEST_F(OverlayScreens, ARefusedLoadLeavesAFinishedGameFinished) {
+    ChooseGame(1);
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggStrict);
+    Press(Game().Main().Button(MainScreen::kSave));
+    ASSERT_TRUE(COMMON::WriteFileAtomic(Game().Saves().SlotFile(0), "not a saved game"));
+    // The last pair taken, two tiles left that never match: the strict game is lost.
+    const std::vector<int> far = FarApart(4);
+    Leave({{far[0], 5}, {far[1], 5}, {far[2], 7}, {far[3], 9}});
+    ClickPair(far[0], far[1]);
+    ASSERT_TRUE(Game().Play().GameOver());
+    const auto board = BoardState();
+
+    const size_t refusals = TraceCount("Error loading file from disk");
+    Press(Game().Main().Button(MainScreen::kLoad));
+    ASSERT_EQ(Game().CurrentState(), kStateLoadGame);
+    ASSERT_EQ(LoadGame().List().GetCount(), 1u);
+    Press(LoadGame().LoadButton());
+    ASSERT_EQ(Game().CurrentState(), kStateMahjonggStrict);
+    EXPECT_EQ(TraceCount("Error loading file from disk"), refusals + 1);
+    EXPECT_TRUE(Game().Play().GameOver());
+    EXPECT_EQ(BoardState(), board);
+}
+
 TEST_F(OverlayScreens, ASavedGameLoadedFromTheListBringsBackBoardClockAndChoices) {
     ChooseGame(3);
     ASSERT_EQ(Game().CurrentState(), kStateMahjonggEasy);
