@@ -28,5 +28,3 @@ void EasyGame::ScreenKey(unsigned key) {
     }
     GameScreen::ScreenKey(key);
 }
-
-StandInGame::StandInGame(Roviz& game, const VARIATION& variation) : GameScreen(game, variation) {}

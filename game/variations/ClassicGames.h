@@ -30,10 +30,3 @@ public:
     void ScreenKey(unsigned key) override;
 };
 
-// The variations whose own screens are not built yet play as the classic game with their game type
-// (their records in the list of games say so), so that every choice of the intro leads to a playable
-// board.
-class StandInGame : public GameScreen {
-public:
-    StandInGame(Roviz& game, const VARIATION& variation);
-};

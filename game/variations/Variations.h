@@ -42,8 +42,6 @@ struct VARIATION {
     HelpPages help;             // what the game's Help button opens
     unsigned buttons;           // MainScreen::ButtonMask of the standard buttons it registers
     int music;                  // a game piece 0..6, or kRandomGameMusic
-    // Still plays as the classic game under its own type until its own screen is built.
-    bool standIn;
     ScreenFactory makeScreen;
     ScreenFactory makeEntryScreen;  // null when entryState == state
 };

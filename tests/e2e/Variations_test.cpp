@@ -1,6 +1,6 @@
 // The list of games as the player meets it: every game of the intro plays its own game type on its own
-// screen, the games that still play as the classic game are exactly the listed ones, and the files
-// earlier versions wrote for each game (statistics, saved games) are found again.
+// screen with the buttons its record names, and the files earlier versions wrote for each game
+// (statistics, saved games) are found again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +13,6 @@
 
 #include "GameSession.h"
 #include "common/Files.h"
-#include "variations/ClassicGames.h"
 #include "variations/LoadGameScreen.h"
 #include "variations/PuzzleSelectionScreen.h"
 #include "variations/Variations.h"
@@ -71,14 +70,10 @@ TEST(GameRecords, EveryGameHasItsScreensAndTheFlavoursShareOne) {
     }
 }
 
-// Which games still play as the classic game. Each entry leaves this list when its own screen lands.
-const std::set<std::string> kStandIns = {};
-
 TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
     Start();
     // The time challenge deals at once instead of opening its dialog: the buttons checked are a game's.
     Game().Settings().showTimeDialog = false;
-    std::set<std::string> standIns;
     for (size_t i = 0; i < Variations().size(); ++i) {
         const VARIATION& v = Variations()[i];
         SCOPED_TRACE(v.title);
@@ -96,12 +91,8 @@ TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
             {MainScreen::kOptions, MainScreen::kMaskOptions},
         };
         for (const auto& [id, bit] : bits) EXPECT_EQ(Game().Main().IsRegistered(id), (v.buttons & bit) != 0) << id;
-        const bool standIn = dynamic_cast<StandInGame*>(Game().CurrentScreen()) != nullptr;
-        EXPECT_EQ(standIn, v.standIn);
-        if (standIn) standIns.insert(v.title);
         EndGame(v);
     }
-    EXPECT_EQ(standIns, kStandIns);
     EXPECT_EQ(Trace().find("Cannot load"), std::string::npos) << Trace();
 }
 
