@@ -133,20 +133,6 @@ static_assert(FlavoursListed(), "the tool game comes in the tool and the wild-ca
 
 std::span<const VARIATION> Variations() { return kVariations; }
 
-const VARIATION* VariationOfState(unsigned state) {
-    for (const VARIATION& v : kVariations) {
-        if (v.state == state) return &v;
-    }
-    return nullptr;
-}
-
-const VARIATION* VariationOfType(int32_t type) {
-    for (const VARIATION& v : kVariations) {
-        if (static_cast<int32_t>(v.type) == type) return &v;
-    }
-    return nullptr;
-}
-
 std::vector<int> HelpPageList(const VARIATION& variation) {
     std::vector<int> pages;
     for (int8_t page : variation.help) {

@@ -48,9 +48,5 @@ struct VARIATION {
 
 // Every game, in intro order; the intro's picture i is "intro\animgame<i + 1>.png".
 std::span<const VARIATION> Variations();
-// The game that the state plays (the first record of it), or null.
-const VARIATION* VariationOfState(unsigned state);
-// The game of a stored game type (type 4's flavours share their record's pages and screen), or null.
-const VARIATION* VariationOfType(int32_t type);
 // The help pages of a record as a list.
 std::vector<int> HelpPageList(const VARIATION& variation);
