@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "imagetools/Lighting.h"
 #include "imagetools/Transforms.h"
+#include "MedianReporter.h"
 
 namespace {
 
@@ -102,78 +101,38 @@ void ColumnsDroplet(benchmark::State& state) {
     }
 }
 
-// Keeps the console output and remembers the median CPU time of every benchmark, in microseconds (CPU
-// time rather than wall time: the build machines are shared, and wall time mostly measures the others).
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // Without colours: an escape sequence left at the end of the table would start the first BENCH line.
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[run.run_name.function_name] = run.GetAdjustedCPUTime() * Scale(run.time_unit);
-                order_.push_back(run.run_name.function_name);
-            }
-        }
-    }
-    void PrintBench() const {
-        for (const std::string& name : order_) std::printf("BENCH %s %.1f us\n", Label(name).c_str(), medians_.at(name));
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1e-3;
-            case benchmark::kMicrosecond: return 1.0;
-            case benchmark::kMillisecond: return 1e3;
-            default: return 1e6;
-        }
-    }
-    static std::string Label(const std::string& function) {
-        static const std::map<std::string, std::string> labels = {
-            {"BuildZRotation", "pixmill_build_zrotation_200"}, {"BuildBendX", "pixmill_build_bend_x_200"},
-            {"BuildBendY", "pixmill_build_bend_y_200"},       {"BuildWater", "pixmill_build_water_200"},
-            {"BuildDroplet", "pixmill_build_droplet_13_200"}, {"BuildBubble", "pixmill_build_bubble_200"},
-            {"BuildLightBulb", "pixmill_build_lightbulb_200"}, {"MapRotation", "pixmill_map_rotation_200"},
-            {"MapLightBulb", "pixmill_map_lightbulb_200"},     {"ColumnsDroplet", "pixmill_columns_droplet_200"},
-        };
-        auto it = labels.find(function);
-        return it == labels.end() ? function : it->second;
-    }
-
-    std::map<std::string, double> medians_;
-    std::vector<std::string> order_;
+// The BENCH name of each benchmark, in the order they are printed.
+const std::pair<const char*, const char*> kLabels[] = {
+    {"BuildZRotation", "pixmill_build_zrotation_200"}, {"BuildBendX", "pixmill_build_bend_x_200"},
+    {"BuildBendY", "pixmill_build_bend_y_200"},       {"BuildWater", "pixmill_build_water_200"},
+    {"BuildDroplet", "pixmill_build_droplet_13_200"}, {"BuildBubble", "pixmill_build_bubble_200"},
+    {"BuildLightBulb", "pixmill_build_lightbulb_200"}, {"MapRotation", "pixmill_map_rotation_200"},
+    {"MapLightBulb", "pixmill_map_lightbulb_200"},     {"ColumnsDroplet", "pixmill_columns_droplet_200"},
 };
 
 }  // namespace
 
-BENCHMARK(BuildZRotation)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildBendX)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildBendY)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildWater)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildDroplet)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildBubble)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildLightBulb)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MapRotation)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MapLightBulb)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ColumnsDroplet)->Unit(benchmark::kMicrosecond);
+// Medians of five repetitions, in CPU time rather than wall time: the build machines are shared, and wall
+// time mostly measures the others.
+#define PIXMILL_BENCHMARK(function) \
+    BENCHMARK(function)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)
+PIXMILL_BENCHMARK(BuildZRotation);
+PIXMILL_BENCHMARK(BuildBendX);
+PIXMILL_BENCHMARK(BuildBendY);
+PIXMILL_BENCHMARK(BuildWater);
+PIXMILL_BENCHMARK(BuildDroplet);
+PIXMILL_BENCHMARK(BuildBubble);
+PIXMILL_BENCHMARK(BuildLightBulb);
+PIXMILL_BENCHMARK(MapRotation);
+PIXMILL_BENCHMARK(MapLightBulb);
+PIXMILL_BENCHMARK(ColumnsDroplet);
 
 int main(int argc, char** argv) {
-    // Medians need repetitions: five unless the caller asks otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) repetitionsGiven = true;
-    static char repetitions[] = "--benchmark_repetitions=5";
-    if (!repetitionsGiven) args.push_back(repetitions);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintBench();
+    const auto medians = RunForMedians(argc, argv, MedianClock::Cpu);
+    if (!medians) return 1;
+    for (const auto& [function, label] : kLabels) {
+        auto it = medians->find(function);
+        if (it != medians->end()) std::printf("BENCH %s %.1f us\n", label, it->second);
+    }
     return 0;
 }
