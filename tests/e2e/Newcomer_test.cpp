@@ -23,6 +23,7 @@
 namespace e2e {
 namespace {
 
+constexpr int kEasyMatchChoice = 0;
 constexpr int kStrictChoice = 1;
 constexpr int kLimitedChoice = 2;
 constexpr int kUnlimitedChoice = 3;
@@ -308,9 +309,9 @@ TEST_F(Newcomer, EveryDealStartsWithAFreePair) {
     }
 }
 
-// A saved board with no pair free: loading it runs the game-over test at once, in every game that
-// loads through its own screen's entry. Where shuffles remain the game points at Shuffle with the "no
-// more matches" sound; the strict game is lost (picture, sound, clock stopped).
+// A saved board with no pair free: loading it runs the game's own game-over test at once. Where
+// shuffles remain the game points at Shuffle with the "no more matches" sound; the strict game is lost
+// (picture, sound, clock stopped).
 TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
     const auto timeChallengePlay = [this] {
         auto* time = dynamic_cast<TimeChallengeGame*>(Game().CurrentScreen());
@@ -325,13 +326,17 @@ TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
         std::function<void()> play;  // from the game's first screen to a board in play
         bool over;
         const char* effect;
+        bool shuffleLit;
     };
     const Case cases[] = {
-        {"unlimited", kUnlimitedChoice, kStateMahjonggEasy, {}, false, "Effect No More Matches.tgw"},
-        {"limited", kLimitedChoice, kStateMahjonggMedium, {}, false, "Effect No More Matches.tgw"},
-        {"strict", kStrictChoice, kStateMahjonggStrict, {}, true, "Effect Player Loses.tgw"},
+        {"easy match", kEasyMatchChoice, kStateEasyMatch, {}, false, "Effect No More Matches.tgw", true},
+        {"unlimited", kUnlimitedChoice, kStateMahjonggEasy, {}, false, "Effect No More Matches.tgw", true},
+        {"limited", kLimitedChoice, kStateMahjonggMedium, {}, false, "Effect No More Matches.tgw", true},
+        {"strict", kStrictChoice, kStateMahjonggStrict, {}, true, "Effect Player Loses.tgw", false},
         {"time challenge", kTimeChallengeChoice, kStateTimeChallenge, timeChallengePlay, false,
-         "Effect No More Matches.tgw"},
+         "Effect No More Matches.tgw", true},
+        // No Shuffle to point at: a free tile put in the holder is the way on.
+        {"spares, none held", kSparesChoice, kStateSpares, {}, false, "Effect No More Matches.tgw", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +366,7 @@ TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
         EXPECT_EQ(TraceCount(c.effect), heard + 1);
         EXPECT_EQ(Game().Play().GameOver(), c.over);
         EXPECT_EQ(Game().Play().Clock().Paused(), c.over);
-        EXPECT_EQ(Game().Main().ShuffleHighlightShown(), !c.over)
+        EXPECT_EQ(Game().Main().ShuffleHighlightShown(), c.shuffleLit)
             << Screenshot(std::string("loaded-without-a-move-") + c.name);
         Press(Game().Main().Button(MainScreen::kEndGame));
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
