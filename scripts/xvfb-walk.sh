@@ -31,8 +31,7 @@ key Tab 0.3; key Tab 0.3           # from Play Now! past Quit to Options
 key space 2
 shot 01-options-dialog             # the effects by name, each with its check box
 key Escape 1.5
-key shift+Tab 0.3; key shift+Tab 0.3
-key Return 3                       # "Play Now!"
+click 390 301 3                    # "Play Now!" (Return would press Options, which has the focus)
 shot 02-intro
 
 # The four classic games and memory, in turn: choose, play a little, back to the intro.
