@@ -44,7 +44,8 @@ geometry "restored"
 xdotool windowsize "$window" 1700 1250; xdotool windowmove "$window" 300 100; sleep 2
 geometry "placed at 1700 x 1250"
 shot 04-whole-scale-with-bars
-xdotool key --window "$window" Escape; sleep 2     # the intro: Escape ends the game
+xdotool key Escape; sleep 2        # the intro: Escape ends the game (sent to the window with
+                                   # --window instead, the next start ended at once)
 kill -0 "$game" 2>/dev/null && { kill "$game"; echo "the game did not end with Escape" >&2; }
 grep -i '^Window' "$work/user/settings.ini" || true
 sleep 2
