@@ -12,6 +12,7 @@ packages=(
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool openbox x11-utils
   xdg-utils
+  wmctrl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian dpkg-dev fakeroot groff-base

@@ -27,7 +27,11 @@ session_program=$game
 for _ in $(seq 100); do xdotool search --name 'Sorvaly \(Version' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
 shot 01-start-dialog
-key Return 3                       # "Play Now!"
+key Tab 0.3; key Tab 0.3           # from Play Now! past Quit to Options
+key space 2
+shot 01-options-dialog             # the effects by name, each with its check box
+key Escape 1.5
+click 390 301 3                    # "Play Now!" (Return would press Options, which has the focus)
 shot 02-intro
 
 # The four classic games and memory, in turn: choose, play a little, back to the intro.

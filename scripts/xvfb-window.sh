@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a window on a large desktop under a window manager: the first window's size, the screen
-# scaled into resized windows (letterboxed; whole scales pixel for pixel), and the size and place kept for the next start.
+# scaled into resized and maximised windows (letterboxed; whole scales pixel for pixel), and the size
+# and place kept for the next start.
 # Keeps a screenshot of each step (PNG) and prints the window's geometry.
 # Usage: scripts/xvfb-window.sh [build folder] [screenshot folder] [desktop size, e.g. 2560x1440]
 set -euo pipefail
@@ -33,10 +34,18 @@ shot 01-first-window
 xdotool windowsize "$window" 1100 700; sleep 2
 geometry "resized"
 shot 02-resized-letterboxed
+# The window manager's maximise (the title bar's button): a maximised window, not full screen.
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz; sleep 2
+geometry "maximised"
+echo "maximised: $(xprop -id "$window" _NET_WM_STATE)"
+shot 03-maximised
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz; sleep 2
+geometry "restored"
 xdotool windowsize "$window" 1700 1250; xdotool windowmove "$window" 300 100; sleep 2
 geometry "placed at 1700 x 1250"
 shot 04-whole-scale-with-bars
-xdotool key --window "$window" Escape; sleep 2     # the intro: Escape ends the game
+xdotool key Escape; sleep 2        # the intro: Escape ends the game (sent to the window with
+                                   # --window instead, the next start ended at once)
 kill -0 "$game" 2>/dev/null && { kill "$game"; echo "the game did not end with Escape" >&2; }
 grep -i '^Window' "$work/user/settings.ini" || true
 sleep 2

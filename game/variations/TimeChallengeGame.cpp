@@ -97,6 +97,8 @@ void TimeChallengeGame::ScreenEnter() {
     main.RegisterButtons(Buttons());
     if (resumeOnEnter_) {
         resumeOnEnter_ = false;
+        // A loaded board may have no pair free: the player hears it and sees Shuffle lit at once.
+        if (!game.Play().GameOver() && game.Board().FreePairCount() == 0) CheckOver();
         Redraw();
         if (!game.Play().GameOver()) game.Play().PauseClock(false);
     } else if (game.Settings().showTimeDialog || reopenDialog_) {

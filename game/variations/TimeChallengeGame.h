@@ -28,8 +28,9 @@ public:
     TimeChallengeGame(Roviz& game, const VARIATION& variation);
 
     void ScreenInit() override;
-    // A resumed game goes on; otherwise the dialog opens (when the setting asks for it, or it was open
-    // when the player went to the statistics or load-game screen), or a new game starts at once.
+    // A resumed game goes on (one without a free pair runs the game-over test first); otherwise the
+    // dialog opens (when the setting asks for it, or it was open when the player went to the
+    // statistics or load-game screen), or a new game starts at once.
     void ScreenEnter() override;
     // Board and clock (not while the dialog is shown), the texts when they changed, the time-out test
     // and the low-timer warning.

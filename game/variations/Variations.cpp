@@ -40,7 +40,7 @@ constexpr int R = kRandomGameMusic;
 // In intro order. The help pages are those of data/instructions.txt, counted from 0.
 constexpr VARIATION kVariations[] = {
     {"Easy match", "EASY", kStateEasyMatch, kStateEasyMatch, GameType::EasyMatch, Flavour::Keep,
-     "EASY SOLITAIRE MAHJONGG        MATCH ANY TWO TOPMOST TILES", "Game - Classic.tgw", Pages(8, 5, 6, 7), kNoHint,
+     "EASY SOLITAIRE MAHJONGG\nMATCH ANY TWO TOPMOST TILES", "Game - Classic.tgw", Pages(8, 5, 6, 7), kNoHint,
      R, Make<EasyMatchGame>, nullptr},
     {"Classic", "CLASSIC", kStateMahjonggStrict, kStateMahjonggStrict, GameType::MahjonggStrict, Flavour::Keep,
      "CLASSIC SOLITAIRE MAHJONGG", "Game - Classic.tgw", Pages(8, 1, 5, 6, 7), kNoUndo, R, Make<StrictGame>,
@@ -74,7 +74,7 @@ constexpr VARIATION kVariations[] = {
      "KEEP A SPARE TILE HANDY AND GET RID OF DOUBLES", "Game - Spares.tgw", Pages(13, 14), kNoUndo, R,
      Make<SparesGame>, nullptr},
     {"Puzzle series", "PUZZLES", kStatePuzzleGame, kStatePuzzleSelection, GameType::PuzzleGame, Flavour::Keep,
-     "THESE BOARDS ARE ALL SOLVABLE   ARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw", Pages(16, 17),
+     "THESE BOARDS ARE ALL SOLVABLE\nARE YOU READY FOR A CHALLENGE?", "Game - Puzzle.tgw", Pages(16, 17),
      M::kMaskEndGame | M::kMaskRestart | M::kMaskUndo | M::kMaskRedo | M::kMaskOptions, R, Make<PuzzleGame>,
      Make<PuzzleSelectionScreen>},
 };

@@ -46,6 +46,9 @@ Control* WithId(Control* control, int id) {
 
 LuString Upper(LuString text) { return text.toupper(); }
 
+// Where a sound list entry keeps the file name behind its readable name.
+constexpr int kSoundFileRole = Qt::UserRole;
+
 }  // namespace
 
 // ---- CBasicOptionsDlg ----------------------------------------------------------------------------
@@ -68,8 +71,9 @@ CBasicOptionsDlg::CBasicOptionsDlg(LuGameApp& app, int resource, QWidget* parent
     volumeLayout->addWidget(volume_, 1);
     volumeLayout->addWidget(MakeLabel(volumeGroup, "Max"));
 
+    // One check box per effect; the list itself selects nothing, so only the boxes say what plays.
     sounds_ = WithId(new QListWidget(this), kSoundListId);
-    sounds_->setSelectionMode(QAbstractItemView::MultiSelection);
+    sounds_->setSelectionMode(QAbstractItemView::NoSelection);
 
     auto* graphicsGroup = WithId(new QGroupBox("Graphics Options", this), kGraphicsGroupId);
     auto* appearance = new QGroupBox("Appearance", graphicsGroup);
@@ -172,14 +176,26 @@ void CBasicOptionsDlg::FillSoundList() {
     std::set<LuString> disabled;
     for (const LuString& name : disabledList) disabled.insert(Upper(name));
 
-    sounds_->clear();
+    std::vector<LuString> files;
     const LuString folder = LuWinApp::RootDir() + "Sounds\\";
     for (const LuString& file : COMMON::ListFiles(folder, "*")) {
         const LuString ext = COMMON::ExtractFileExt(file);
         if (!ext.equi(".tgw") && !ext.equi(".wav")) continue;
         if (COMMON::ExtractFileName(file).equi(kHiddenSound)) continue;
-        auto* item = new QListWidgetItem(ToQt(file), sounds_);
-        item->setSelected(!disabled.count(Upper(file)));
+        files.push_back(file);
+    }
+    sounds_->clear();
+    for (const LuString& file : files) {
+        const LuString name = COMMON::ExtractFileName(file);
+        // The player reads the effect's name; the file it stands for stays in the item, since that is
+        // what "DisabledSounds" keeps. Two files of one name both show their extension.
+        const bool twin = std::count_if(files.begin(), files.end(), [&](const LuString& other) {
+                              return COMMON::ExtractFileName(other).equi(name);
+                          }) > 1;
+        auto* item = new QListWidgetItem(ToQt(twin ? file : name), sounds_);
+        item->setData(kSoundFileRole, ToQt(file));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(disabled.count(Upper(file)) ? Qt::Unchecked : Qt::Checked);
     }
 }
 
@@ -196,7 +212,7 @@ void CBasicOptionsDlg::accept() {
     std::vector<LuString> disabled;
     for (int i = 0; i < sounds_->count(); ++i) {
         const QListWidgetItem* item = sounds_->item(i);
-        if (!item->isSelected()) disabled.push_back(Upper(FromQt(item->text())));
+        if (item->checkState() != Qt::Checked) disabled.push_back(Upper(FromQt(item->data(kSoundFileRole).toString())));
     }
     settings.PutStrList("DisabledSounds", disabled);
     stored_ = true;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +17,19 @@
 #include "variations/InstructionsScreen.h"
 #include "variations/IntroScreen.h"
 #include "variations/LoadGameScreen.h"
+#include "variations/TimeChallengeGame.h"
 #include "variations/Variations.h"
 
 namespace e2e {
 namespace {
 
+constexpr int kEasyMatchChoice = 0;
 constexpr int kStrictChoice = 1;
+constexpr int kLimitedChoice = 2;
 constexpr int kUnlimitedChoice = 3;
 constexpr int kWildcardChoice = 4;
 constexpr int kToolChoice = 5;
+constexpr int kTimeChallengeChoice = 8;
 constexpr int kSparesChoice = 10;
 constexpr int kPyramid = 1;
 
@@ -303,20 +309,40 @@ TEST_F(Newcomer, EveryDealStartsWithAFreePair) {
     }
 }
 
-// A saved board with no pair free: loading it runs the game-over test at once. The unlimited game
-// points at Shuffle, the strict game is lost (picture, sound, clock stopped).
+// A saved board with no pair free: loading it runs the game's own game-over test at once. Where
+// shuffles remain the game points at Shuffle with the "no more matches" sound; the strict game is lost
+// (picture, sound, clock stopped).
 TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
+    const auto timeChallengePlay = [this] {
+        auto* time = dynamic_cast<TimeChallengeGame*>(Game().CurrentScreen());
+        ASSERT_NE(time, nullptr);
+        if (time->DialogShown()) Press(time->PlayButton());
+        ASSERT_FALSE(time->DialogShown());
+    };
     struct Case {
+        const char* name;
         int choice;
         unsigned state;
+        std::function<void()> play;  // from the game's first screen to a board in play
         bool over;
         const char* effect;
+        bool shuffleLit;
     };
-    for (const Case& c : {Case{kUnlimitedChoice, kStateMahjonggEasy, false, "Effect No More Matches.tgw"},
-                          Case{kStrictChoice, kStateMahjonggStrict, true, "Effect Player Loses.tgw"}}) {
-        SCOPED_TRACE(c.effect);
+    const Case cases[] = {
+        {"easy match", kEasyMatchChoice, kStateEasyMatch, {}, false, "Effect No More Matches.tgw", true},
+        {"unlimited", kUnlimitedChoice, kStateMahjonggEasy, {}, false, "Effect No More Matches.tgw", true},
+        {"limited", kLimitedChoice, kStateMahjonggMedium, {}, false, "Effect No More Matches.tgw", true},
+        {"strict", kStrictChoice, kStateMahjonggStrict, {}, true, "Effect Player Loses.tgw", false},
+        {"time challenge", kTimeChallengeChoice, kStateTimeChallenge, timeChallengePlay, false,
+         "Effect No More Matches.tgw", true},
+        // No Shuffle to point at: a free tile put in the holder is the way on.
+        {"spares, none held", kSparesChoice, kStateSpares, {}, false, "Effect No More Matches.tgw", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ChooseGame(c.choice);
         ASSERT_EQ(Game().CurrentState(), c.state);
+        if (c.play) c.play();
         // Free are the stack's top and a tile far away, with different faces; their partners lie below.
         const std::vector<int> stack = StackOfThree();
         ASSERT_EQ(stack.size(), 3u);
@@ -327,6 +353,7 @@ TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
         ASSERT_TRUE(Game().Saves().SaveGame());
 
         Press(Game().Main().Button(MainScreen::kRestart));
+        if (c.play) c.play();
         ASSERT_GT(Board().FreePairCount(), 0);
         ASSERT_FALSE(Game().Main().ShuffleHighlightShown());
         const size_t heard = TraceCount(c.effect);
@@ -339,7 +366,8 @@ TEST_F(Newcomer, ALoadedBoardWithoutAMoveSaysSoAtOnce) {
         EXPECT_EQ(TraceCount(c.effect), heard + 1);
         EXPECT_EQ(Game().Play().GameOver(), c.over);
         EXPECT_EQ(Game().Play().Clock().Paused(), c.over);
-        EXPECT_EQ(Game().Main().ShuffleHighlightShown(), !c.over) << Screenshot("loaded-without-a-move");
+        EXPECT_EQ(Game().Main().ShuffleHighlightShown(), c.shuffleLit)
+            << Screenshot(std::string("loaded-without-a-move-") + c.name);
         Press(Game().Main().Button(MainScreen::kEndGame));
         ASSERT_EQ(Game().CurrentState(), kStateIntro);
     }
@@ -389,6 +417,34 @@ TEST_F(Newcomer, TheIntroMessagesAreSpelledRight) {
         classic += shown.find("CLASSIC SOLITAIRE MAHJONGG") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(classic, 3);
+}
+
+// A description that says where its lines break has each line fit the message line whole, so the
+// break it asks for is the only one.
+TEST_F(Newcomer, TheIntroDescriptionsBreakWhereTheySay) {
+    auto* intro = dynamic_cast<IntroScreen*>(Game().CurrentScreen());
+    ASSERT_NE(intro, nullptr);
+    LuMonoFont& font = Game().Resources().BlackFont();
+    const CRect& line = Game().Messages().Rect();
+    int broken = 0;
+    for (int i = 0; i < static_cast<int>(Variations().size()); ++i) {
+        const std::string shown = intro->Picture(i).Message();
+        if (shown.find('\n') == std::string::npos) continue;
+        ++broken;
+        std::istringstream parts(shown);
+        int lines = 0;
+        for (std::string text; std::getline(parts, text, '\n');) {
+            // Drawn as WrapText draws a line: each word with a space in front.
+            const std::string part = std::string(" ").append(text);
+            SCOPED_TRACE(part);
+            EXPECT_EQ(part.find("  "), std::string::npos) << "no spacing beside the break";
+            // The line is drawn 2 pixels right of the rectangle's left edge.
+            EXPECT_LE(static_cast<int>(font.CalcWidth(part.c_str())), line.Width() - 2);
+            ++lines;
+        }
+        EXPECT_LT(lines * font.GlyphHeight(), line.Height()) << shown;
+    }
+    EXPECT_EQ(broken, 2) << "the easy match game's and the puzzles'";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,12 +54,43 @@ void ClickIndicator(QAbstractButton* box) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
-void ClickItem(QListWidget* list, const QString& text) {
-    ASSERT_NE(list, nullptr);
+namespace {
+
+// The one item with that text, scrolled into view; null (and a failure) when there is not exactly one.
+QListWidgetItem* ShownItem(QListWidget* list, const QString& text) {
+    if (!list) {
+        ADD_FAILURE() << "no list";
+        return nullptr;
+    }
     const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    if (items.size() != 1) {
+        ADD_FAILURE() << items.size() << " items read \"" << text.toStdString() << '"';
+        return nullptr;
+    }
     list->scrollToItem(items.front());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(items.front()).center());
+    return items.front();
+}
+
+}  // namespace
+
+void ClickItem(QListWidget* list, const QString& text) {
+    QListWidgetItem* item = ShownItem(list, text);
+    if (!item) return;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+void ClickItemCheckBox(QListWidget* list, const QString& text) {
+    QListWidgetItem* item = ShownItem(list, text);
+    if (!item) return;
+    // Where the style draws the item's check box, worked out as the item's delegate does.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = item->checkState();
+    option.text = text;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
 }
 
 std::string TextOf(const LuDirectXDialog& dialog, int id) {

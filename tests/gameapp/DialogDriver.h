@@ -53,6 +53,8 @@ void Click(QAbstractButton* button);
 void ClickIndicator(QAbstractButton* box);
 // A left click on the list item with that text.
 void ClickItem(QListWidget* list, const QString& text);
+// A left click on the check box of the list item with that text.
+void ClickItemCheckBox(QListWidget* list, const QString& text);
 // The text of a label or a line edit.
 std::string TextOf(const LuDirectXDialog& dialog, int id);
 // Step helpers: type the text into the question dialog's field and confirm; click a button by id.

@@ -59,12 +59,21 @@ protected:
     bool started_ = false;
 };
 
-std::vector<std::string> Items(QListWidget* list, bool selected) {
+// The effects as the list names them: those whose box is checked, or those whose box is not.
+std::vector<std::string> Effects(QListWidget* list, bool checked) {
     std::vector<std::string> out;
     for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->isSelected() == selected) out.push_back(list->item(i)->text().toStdString());
+        const QListWidgetItem* item = list->item(i);
+        if ((item->checkState() == Qt::Checked) == checked) out.push_back(item->text().toStdString());
     }
     return out;
+}
+
+std::vector<LuString> StoredDisabledSounds() {
+    std::vector<LuString> disabled;
+    EXPECT_TRUE(LuConstReg().GetStrList("DisabledSounds", disabled));
+    std::sort(disabled.begin(), disabled.end());
+    return disabled;
 }
 
 TEST_F(OptionsDialog, OpeningShowsTheSettingsAndTheEffectsThatMayPlay) {
@@ -94,8 +103,8 @@ TEST_F(OptionsDialog, OpeningShowsTheSettingsAndTheEffectsThatMayPlay) {
         DialogSteps steps;
         steps.Then([&](LuDirectXDialog& d) {
             auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
-            EXPECT_EQ(Items(sounds, true), (std::vector<std::string>{"Error.tgw", "Tile Matched.tgw"}));
-            EXPECT_EQ(Items(sounds, false), (std::vector<std::string>{"Click.WAV"}));
+            EXPECT_EQ(Effects(sounds, true), (std::vector<std::string>{"Error", "Tile Matched"}));
+            EXPECT_EQ(Effects(sounds, false), (std::vector<std::string>{"Click"}));
             EXPECT_FALSE(Control<QCheckBox>(d, Dlg::kSoundEffectsId)->isChecked());
             EXPECT_FALSE(sounds->isEnabled()) << "effects are off";
             EXPECT_TRUE(Control<QCheckBox>(d, Dlg::kMusicId)->isChecked());
@@ -269,6 +278,56 @@ TEST_F(OptionsDialog, AdvancedCallsTheApplication) {
     EXPECT_EQ(app_.advancedCalls, 1);
 }
 
+// The list names each effect as the player reads it and says with a check box whether it plays; the
+// setting keeps the files' upper-case names as before, so a settings file reads the same either way.
+TEST_F(OptionsDialog, EffectsAreNamedAndCheckedWhileTheSettingKeepsFileNames) {
+    DataFolder folder;
+    folder.sounds = {"Click.WAV", "Click.tgw", "Game - Classic.tgw", "Tool - Hint.tgw", "notes.txt"};
+    data_.reset();
+    data_ = std::make_unique<ScopedEnv>("SORVALY_DATA_DIR", MakeDataFolder("options-names", folder));
+    Start();
+    struct Case {
+        const char* name;
+        Step change;
+        std::vector<std::string> checked;
+        std::vector<LuString> stored;
+    };
+    const Case cases[] = {
+        {"opened and confirmed", [](LuDirectXDialog&) {}, {"Click.WAV", "Tool - Hint"},
+         {"CLICK.TGW", "GAME - CLASSIC.TGW"}},
+        {"a check box clicked",
+         [](LuDirectXDialog& d) { ClickItemCheckBox(Control<QListWidget>(d, Dlg::kSoundListId), "Tool - Hint"); },
+         {"Click.WAV"}, {"CLICK.TGW", "GAME - CLASSIC.TGW", "TOOL - HINT.TGW"}},
+        {"a name clicked, then Space",
+         [](LuDirectXDialog& d) {
+             auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
+             ClickItem(sounds, "Game - Classic");
+             EXPECT_EQ(Effects(sounds, true), (std::vector<std::string>{"Click.WAV", "Tool - Hint"}))
+                 << "clicking the name only makes it current";
+             QTest::keyClick(sounds, Qt::Key_Space);
+         },
+         {"Click.WAV", "Game - Classic", "Tool - Hint"}, {"CLICK.TGW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuReg().PutStrList("DisabledSounds", {"CLICK.TGW", "GAME - CLASSIC.TGW"});
+        DialogSteps steps;
+        steps.Then([&](LuDirectXDialog& d) {
+            auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
+            // Two files of one name keep their extensions apart; the others read without one.
+            std::vector<std::string> shown;
+            for (int i = 0; i < sounds->count(); ++i) shown.push_back(sounds->item(i)->text().toStdString());
+            EXPECT_EQ(shown, (std::vector<std::string>{"Click.WAV", "Click.tgw", "Game - Classic", "Tool - Hint"}));
+            c.change(d);
+            EXPECT_EQ(Effects(sounds, true), c.checked);
+            EXPECT_TRUE(sounds->selectedItems().isEmpty()) << "the boxes alone say what plays";
+            Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
+        });
+        app_.DisplayOptionsDialog();
+        EXPECT_EQ(StoredDisabledSounds(), c.stored);
+    }
+}
+
 // What reaches the speakers: SDL's disk audio driver writes the mix to a file.
 class DiskAudio {
 public:
@@ -308,21 +367,19 @@ private:
     ScopedEnv driver_, output_, delay_;
 };
 
-TEST_F(OptionsDialog, AnEffectUnselectedAndConfirmedNoLongerPlays) {
+TEST_F(OptionsDialog, AnEffectUncheckedAndConfirmedNoLongerPlays) {
     DiskAudio audio;
     Start();
     ASSERT_TRUE(SOUND::AudioOpen());
     DialogSteps steps;
     steps.Then([](LuDirectXDialog& d) {
         auto* sounds = Control<QListWidget>(d, Dlg::kSoundListId);
-        ClickItem(sounds, "Error.tgw");
-        EXPECT_EQ(Items(sounds, false), std::vector<std::string>{"Error.tgw"});
+        ClickItemCheckBox(sounds, "Error");
+        EXPECT_EQ(Effects(sounds, false), std::vector<std::string>{"Error"});
         Click(Control<QPushButton>(d, LuDirectXDialog::IDOK));
     });
     app_.DisplayOptionsDialog();
-    std::vector<LuString> disabled;
-    ASSERT_TRUE(LuConstReg().GetStrList("DisabledSounds", disabled));
-    EXPECT_EQ(disabled, std::vector<LuString>{"ERROR.TGW"});
+    EXPECT_EQ(StoredDisabledSounds(), std::vector<LuString>{"ERROR.TGW"});
 
     struct Case {
         const char* file;

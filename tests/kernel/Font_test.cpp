@@ -216,6 +216,40 @@ TEST_F(FontTest, WrapTextBreaksBeforeWordsThatPassTheRightEdge) {
     EXPECT_FALSE(Lit(104, 108));
 }
 
+// A text lays out its own gaps and line breaks, as the intro's game descriptions do: spaces beyond the
+// one before each word keep their width (4 here), and "\n" ends a line.
+TEST_F(FontTest, WrapTextKeepsTheTextsOwnSpacing) {
+    struct Point {
+        int x, y;
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        CRect rect;
+        std::vector<Point> lit;
+        std::vector<Point> dark;
+    };
+    const Case cases[] = {
+        // " C" ends at 105, three more spaces at 117: the second C at 121, not at 109.
+        {"a gap on the line", "C    C", CRect(100, 100, 130, 111), {{104, 100}, {121, 100}}, {{109, 100}}},
+        // The first space after " C" ends at 109, the next would pass 112: the line ends there, the
+        // rest of the run goes, and the second C starts the next line at the left edge.
+        {"a run that reaches the edge", "C     C", CRect(100, 100, 112, 111), {{104, 100}, {104, 104}},
+         {{109, 100}, {108, 104}, {112, 104}}},
+        // " C" would fit after the first; the break puts it on the next line, the spaces after the
+        // break go, and a second break leaves a line empty.
+        {"line breaks", "C\n  C\n\nC", CRect(100, 100, 130, 117), {{104, 100}, {104, 104}, {104, 112}},
+         {{109, 100}, {108, 104}, {112, 104}, {104, 108}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIVOR::BackBuffer().Fill(0, 0);
+        font.WrapText(c.text, c.rect);
+        for (const Point& p : c.lit) EXPECT_TRUE(Lit(p.x, p.y)) << p.x << ", " << p.y;
+        for (const Point& p : c.dark) EXPECT_FALSE(Lit(p.x, p.y)) << p.x << ", " << p.y;
+    }
+}
+
 TEST_F(FontTest, AMonoFontIsRecolouredAndKeepsItsColourAcrossADisplaySwitch) {
     font.SetColor(kRed);
     font.OutText("A", 10, 10);

@@ -250,6 +250,16 @@ TEST_F(MainLoopTest, AltEnterIsSwallowedAndSwitchesModesOnTheNextIdleTurn) {
     MIVOR::EnableAltEnter(true);
 }
 
+// The window manager's maximise (its title-bar button) gives a bigger window, never full screen.
+TEST_F(MainLoopTest, AMaximisedWindowStaysAWindow) {
+    Begin(true);
+    apptest::WindowEvent(SDL_WINDOWEVENT_MAXIMIZED);
+    apptest::RunFor(*app_, 300);
+    EXPECT_TRUE(MIVOR::Windowed());
+    EXPECT_EQ(app_->Count("OnRestore"), 0);
+    EXPECT_GT(app_->Count("OnFrame"), 0) << "the loop goes on";
+}
+
 TEST_F(MainLoopTest, ASwitchRequestedDuringASwitchIsIgnored) {
     Begin(true);
     bool nested = false;

@@ -48,7 +48,9 @@ public:
     void CenterText(const char* text, const CRect& rect, LuSurface* target = nullptr);
     // Word by word (each drawn with one space in front of it) from the rectangle's top-left, a new line
     // when a word would pass the right edge (a word wider than a whole line stays on the line it
-    // starts); lines that would reach the bottom edge are left out.
+    // starts); lines that would reach the bottom edge are left out. "\n" ends a line. Further spaces
+    // between two words keep their width; a run of them that reaches the right edge ends the line, and
+    // a line after a break starts at the left edge.
     void WrapText(const char* text, const CRect& rect, LuSurface* target = nullptr);
 
     // Offsets from OutText's x; null clears them; 20 or more stops are refused (the old ones stay).

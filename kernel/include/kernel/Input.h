@@ -23,7 +23,7 @@ void IgnoreUserInput(bool on);
 bool UserInputIgnored();
 // Drops every waiting keyboard and mouse message, posted keys included.
 void FlushInputQueue();
-// Alt+Enter (and maximising the window) switches between windowed and full screen.
+// Alt+Enter switches between windowed and full screen (maximising the window keeps it a window).
 void EnableAltEnter(bool on);
 // Shows or hides the pointer, and keeps the choice: mouse messages show it only while it is not
 // hidden by this.

@@ -258,10 +258,8 @@ void HandleMessage(const Message& m) {
             if (m.code == 13) RequestModeSwitch();
             break;
         case Message::kMaximized:
-            if (a.altEnterEnabled) {
-                RequestModeSwitch();
-                platform::RestoreWindow(a.window);
-            }
+            // The window manager's maximise leaves a maximised window with the screen scaled into
+            // it; full screen is Alt+Enter's.
             break;
         case Message::kMouseMove:
         case Message::kLeftDown:

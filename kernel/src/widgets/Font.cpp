@@ -117,22 +117,42 @@ void LuFont::WrapText(const char* text, const CRect& rect, LuSurface* target) {
     if (!text) return;
     int64_t x = rect.left;
     int64_t y = rect.top;
+    const int64_t spaceWidth = CalcWidth(" ");
+    const auto newLine = [&] {
+        x = rect.left;
+        y += glyphHeight_;
+    };
+    // After a line break further spaces are dropped: every line starts at the left edge.
+    bool lineStart = false;
     LuString rest(text);
     while (!rest.empty()) {
-        const size_t space = rest.find(' ');
-        const LuString word = rest.substr(0, space);
-        rest = space == LuString::npos ? LuString() : LuString(rest.substr(space + 1));
-        if (word.empty()) continue;
-        const LuString shown = " " + word;
-        const int64_t width = CalcWidth(shown.c_str());
-        // A word wider than the whole line stays on the line it starts, rather than leaving it empty.
-        if (x + width > rect.right && x > rect.left) {
-            x = rect.left;
-            y += glyphHeight_;
+        const size_t end = rest.find_first_of(" \n");
+        const LuString word = rest.substr(0, end);
+        const bool breakAfter = end != LuString::npos && rest[end] == '\n';
+        rest = end == LuString::npos ? LuString() : LuString(rest.substr(end + 1));
+        if (!word.empty()) {
+            const LuString shown = " " + word;
+            const int64_t width = CalcWidth(shown.c_str());
+            // A word wider than the whole line stays on the line it starts, rather than leaving it empty.
+            if (x + width > rect.right && x > rect.left) newLine();
+            if (y + glyphHeight_ >= rect.bottom) break;
+            if (x >= 0 && y >= 0) OutText(shown.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y), target);
+            x += width;
+            lineStart = false;
+        } else if (!breakAfter && !lineStart) {
+            // A space beyond the one every word brings: the text's own spacing. A run of them that
+            // reaches the right edge ends the line.
+            if (x + spaceWidth > rect.right && x > rect.left) {
+                newLine();
+                lineStart = true;
+            } else {
+                x += spaceWidth;
+            }
         }
-        if (y + glyphHeight_ >= rect.bottom) break;
-        if (x >= 0 && y >= 0) OutText(shown.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y), target);
-        x += width;
+        if (breakAfter) {
+            newLine();
+            lineStart = true;
+        }
     }
 }
 
