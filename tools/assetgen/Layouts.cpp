@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "BoardGeometry.h"
@@ -57,7 +59,12 @@ void GenerateLayouts(Assets& a) {
         ++level;
         // The puzzle series of the layout, named in the game's spelling relative to the data folder.
         const QString number = QString("%1").arg(level, 3, 10, QChar('0'));
-        const std::vector<uint8_t> series = puzzles::SeriesFile(layout, level);
+        puzzles::SeriesCounts counts;
+        const auto started = std::chrono::steady_clock::now();
+        const std::vector<uint8_t> series = puzzles::SeriesFile(layout, level, &counts);
+        std::printf("sorvaly-assetgen: puzzles of %s: %d of %d random deals proven winnable, %d of %d built backwards (%.1f s)\n",
+                    layout.title.c_str(), counts.drawnKept, counts.drawn, counts.builtKept, counts.built,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         a.output.Bytes("Levels/SKILL1/Puzzles_" + number + ".dat",
                        QByteArray(reinterpret_cast<const char*>(series.data()), static_cast<qsizetype>(series.size())));
         const std::string replayable = ("Levels\\SKILL1\\Puzzles_" + number + ".dat").toStdString();
