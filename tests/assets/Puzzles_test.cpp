@@ -183,6 +183,33 @@ TEST_P(Series, EveryDealIsTheDeckAndTheSolverClearsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Series, ::testing::Range(1, 17));
 
+// The difficulty measure on small boards whose random games are known: a row A B B A is always
+// cleared, a row A B A B never; with tiles A, A and a stack A on A, one pair of the three free A
+// tiles in three leaves the stack stuck (two tiles left), so about two games in three are won.
+TEST(SeriesDifficulty, CountsTheRandomGamesWon) {
+    struct Case {
+        const char* what;
+        std::vector<layoutmap::Tile> tiles;  // layer, col, row
+        std::vector<uint8_t> faces;
+        int minWins, maxWins;
+        int leftPerLoss;
+    };
+    const std::vector<Case> cases = {
+        {"A B B A", {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {0, 6, 0}}, {3, 5, 5, 3}, puzzles::kPlayouts, puzzles::kPlayouts, 0},
+        {"A B A B", {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {0, 6, 0}}, {3, 5, 3, 5}, 0, 0, 4},
+        {"A, A and A on A", {{0, 0, 0}, {0, 4, 0}, {0, 8, 0}, {1, 8, 0}}, {3, 3, 3, 3}, puzzles::kPlayouts / 2, puzzles::kPlayouts * 5 / 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layoutmap::Layout layout;
+        layout.tiles = c.tiles;
+        const puzzles::Difficulty d = puzzles::MeasureDifficulty(layout, c.faces);
+        EXPECT_GE(d.wins, c.minWins);
+        EXPECT_LE(d.wins, c.maxWins);
+        EXPECT_EQ(d.tilesLeft, int64_t{c.leftPerLoss} * (puzzles::kPlayouts - d.wins));
+    }
+}
+
 // The replay above is only worth something if it can fail: the same deal with two faces exchanged
 // across pairs of the line must break it somewhere.
 TEST(SeriesReplay, NoticesADealThatDoesNotFitTheLine) {
