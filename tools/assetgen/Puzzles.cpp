@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -214,12 +213,15 @@ std::vector<uint8_t> BuiltBackwards(const Neighbours& nb, size_t n, Rng& rng) {
 }
 
 // The solver's allowance per draw, counted in positions, not in time, so that every machine keeps the
-// same draws. A winnable deal is nearly always proven within a few hundred positions; the draws it
-// does not decide within the allowance are thrown away with the lost ones.
+// same draws. Most winnable draws are proven within a thousand positions; the draws not decided
+// within the allowance are thrown away with the lost ones, which leans the series a little towards
+// deals the solver sees through quickly. A larger allowance keeps more random draws on the hard
+// layouts but costs the build far more time than it gains.
 constexpr uint64_t kProofNodes = 3000;
-// Random draws per layout. Most layouts keep far more than one draw in six; where random deals are
-// seldom winnable (deep stacks such as the pyramid's bury nearly every face's tiles under each other),
-// the rest of the series is built backwards instead, and proven like the others.
+// Random draws per layout: a layout whose draws are proven winnable one time in four or more fills
+// its series with them. Where random deals are seldom winnable (deep stacks such as the pyramid's
+// bury some face's tiles under each other in nearly every deal) or seldom proven so within the
+// allowance, the rest of the series is built backwards instead, and proven like the others.
 constexpr int kRandomDraws = kPuzzlesPerLayout * 4;
 constexpr int kBackwardDraws = kPuzzlesPerLayout * 4;
 

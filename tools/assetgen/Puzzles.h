@@ -2,7 +2,8 @@
 // game deals, the deck spread at random over the layout's places, and kept only when the solver finds
 // a line that clears it under the classic rule (nothing on top, one long side open); the other draws
 // are thrown away. Drawn this way the puzzles are as fair as any random deal the player meets, not the
-// easier deals one gets by taking the board apart backwards.
+// easier deals one gets by taking the board apart backwards. Only a layout whose random deals are
+// seldom proven winnable tops its series up with deals built backwards, proven the same way.
 //
 // The kept deals are put in order from the easiest to the hardest: a deal is easier the more often a
 // player who takes any matching free pair at random clears it (random playouts); among deals that
