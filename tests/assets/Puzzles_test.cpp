@@ -1,10 +1,11 @@
 // The puzzle series: every layout's level file names its file of fixed deals in the game's spelling,
-// the file holds 50 deals of N faces, each deal is the game's deck, and each can be cleared: the order
-// the deal was made in is played on the game's own board, pair by pair, under the puzzle game's free
-// rule and match rule, until the board is empty.
+// the file holds 50 deals of N faces, each deal is the game's deck, each can be cleared (the solver
+// proves it on the game's own board, and its line is played there pair by pair under the puzzle game's
+// free rule and match rule until the board is empty), and the deals come easiest first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "board/Tile.h"
 #include "common/Files.h"
 #include "common/Inifile.h"
+#include "solver/Solver.h"
 
 namespace fs = std::filesystem;
 
@@ -128,59 +130,103 @@ TEST_P(Series, NamesItsFileInTheGamesSpelling) {
     EXPECT_EQ(fs::file_size(path), puzzles::kPuzzlesPerLayout * level.layout.tiles.size());
 }
 
-TEST_P(Series, EveryDealIsTheDeckAndCanBeCleared) {
+// Plays the pairs on the board; answers where it failed, or nothing when the board ended empty.
+std::string Replay(BOARD::RovizBoard& board, const std::vector<SOLVER::SolverMove>& line) {
+    for (size_t k = 0; k < line.size(); ++k) {
+        const auto [a, b] = line[k];
+        if (!board.IsFree(a) || !board.IsFree(b)) return "move " + std::to_string(k + 1) + ": tiles not both free";
+        if (!BOARD::TilesMatch(board.Tile(a).face, board.Tile(b).face)) return "move " + std::to_string(k + 1) + ": no pair";
+        board.Tile(a).removed = true;
+        board.Tile(b).removed = true;
+    }
+    return board.BoardCleared() ? "" : std::to_string(board.RemainingTiles()) + " tiles left";
+}
+
+// The solver's proof for the deal as loaded on the board: its line, or empty when it found none.
+std::vector<SOLVER::SolverMove> Prove(SOLVER::Solver& solver, const BOARD::RovizBoard& board) {
+    SOLVER::SolverOptions options;
+    options.budget = std::chrono::seconds(20);
+    const SOLVER::SolverAnswer answer = solver.Solve(SOLVER::PositionFromBoard(board), options);
+    return answer.verdict == SOLVER::Verdict::Winnable ? answer.line : std::vector<SOLVER::SolverMove>{};
+}
+
+TEST_P(Series, EveryDealIsTheDeckAndTheSolverClearsIt) {
     const Level level = Read(GetParam());
     const std::vector<uint8_t> file = Slurp(COMMON::ResolvePath(level.replayable, Data() + "/"));
     const int n = static_cast<int>(level.layout.tiles.size());
     ASSERT_EQ(file.size(), size_t(puzzles::kPuzzlesPerLayout) * n);
     std::set<std::string> distinct;
+    SOLVER::Solver solver;
+    puzzles::Difficulty previous;
     for (int p = 0; p < puzzles::kPuzzlesPerLayout; ++p) {
         SCOPED_TRACE("puzzle " + std::to_string(p + 1));
         const uint8_t* faces = file.data() + size_t(p) * n;
         std::string why;
         EXPECT_TRUE(IsDeck(faces, n, why)) << why;
         distinct.insert(std::string(faces, faces + n));
-        // The order the deal was made in; the deal itself must be the file's.
-        const puzzles::Deal deal = puzzles::MakeDeal(level.layout, puzzles::PuzzleSeed(GetParam(), p));
-        ASSERT_TRUE(deal.faces == std::vector<uint8_t>(faces, faces + n)) << "the file holds another deal";
-        ASSERT_EQ(deal.solution.size(), size_t(n / 2));
         BOARD::QuietBoardHost host;
         BOARD::RovizBoard board{host};
         Load(board, level, faces);
-        for (size_t k = 0; k < deal.solution.size(); ++k) {
-            const auto [a, b] = deal.solution[k];
-            ASSERT_TRUE(board.IsFree(a) && board.IsFree(b)) << "move " << k + 1 << ": tiles " << a << " and " << b << " are not both free";
-            ASSERT_TRUE(BOARD::TilesMatch(board.Tile(a).face, board.Tile(b).face)) << "move " << k + 1 << ": no pair";
-            board.Tile(a).removed = true;
-            board.Tile(b).removed = true;
+        const std::vector<SOLVER::SolverMove> line = Prove(solver, board);
+        ASSERT_EQ(line.size(), size_t(n / 2)) << "the solver found no line";
+        EXPECT_EQ(Replay(board, line), "");
+        // Easiest first: no deal is easier than the one before it.
+        const puzzles::Difficulty difficulty = puzzles::MeasureDifficulty(level.layout, std::vector<uint8_t>(faces, faces + n));
+        if (p > 0) {
+            EXPECT_FALSE(difficulty.EasierThan(previous)) << difficulty.wins << " of " << puzzles::kPlayouts
+                                                          << " random games won, " << previous.wins << " before";
         }
-        EXPECT_TRUE(board.BoardCleared());
+        previous = difficulty;
     }
     EXPECT_EQ(distinct.size(), size_t(puzzles::kPuzzlesPerLayout)) << "a puzzle comes twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Series, ::testing::Range(1, 17));
 
+// The difficulty measure on small boards whose random games are known: a row A B B A is always
+// cleared, a row A B A B never; with tiles A, A and a stack A on A, one pair of the three free A
+// tiles in three leaves the stack stuck (two tiles left), so about two games in three are won.
+TEST(SeriesDifficulty, CountsTheRandomGamesWon) {
+    struct Case {
+        const char* what;
+        std::vector<layoutmap::Tile> tiles;  // layer, col, row
+        std::vector<uint8_t> faces;
+        int minWins, maxWins;
+        int leftPerLoss;
+    };
+    const std::vector<Case> cases = {
+        {"A B B A", {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {0, 6, 0}}, {3, 5, 5, 3}, puzzles::kPlayouts, puzzles::kPlayouts, 0},
+        {"A B A B", {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {0, 6, 0}}, {3, 5, 3, 5}, 0, 0, 4},
+        {"A, A and A on A", {{0, 0, 0}, {0, 4, 0}, {0, 8, 0}, {1, 8, 0}}, {3, 3, 3, 3}, puzzles::kPlayouts / 2, puzzles::kPlayouts * 5 / 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layoutmap::Layout layout;
+        layout.tiles = c.tiles;
+        const puzzles::Difficulty d = puzzles::MeasureDifficulty(layout, c.faces);
+        EXPECT_GE(d.wins, c.minWins);
+        EXPECT_LE(d.wins, c.maxWins);
+        EXPECT_EQ(d.tilesLeft, int64_t{c.leftPerLoss} * (puzzles::kPlayouts - d.wins));
+    }
+}
+
 // The replay above is only worth something if it can fail: the same deal with two faces exchanged
-// across pairs must break it somewhere.
-TEST(SeriesReplay, NoticesADealThatDoesNotFitItsOrder) {
+// across pairs of the line must break it somewhere.
+TEST(SeriesReplay, NoticesADealThatDoesNotFitTheLine) {
     const Level level = Read(1);
-    puzzles::Deal deal = puzzles::MakeDeal(level.layout, puzzles::PuzzleSeed(1, 0));
-    // Exchange the faces of the first pair's first tile and the last pair's first tile.
-    std::swap(deal.faces[deal.solution.front().first], deal.faces[deal.solution.back().first]);
-    ASSERT_FALSE(BOARD::TilesMatch(deal.faces[deal.solution.front().first], deal.faces[deal.solution.back().first]));
+    const std::vector<uint8_t> file = Slurp(COMMON::ResolvePath(level.replayable, Data() + "/"));
+    std::vector<uint8_t> faces(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(level.layout.tiles.size()));
     BOARD::QuietBoardHost host;
     BOARD::RovizBoard board{host};
-    Load(board, level, deal.faces.data());
-    bool broken = false;
-    for (const auto& [a, b] : deal.solution) {
-        if (!board.IsFree(a) || !board.IsFree(b) || !BOARD::TilesMatch(board.Tile(a).face, board.Tile(b).face)) {
-            broken = true;
-            break;
-        }
-        board.Tile(a).removed = board.Tile(b).removed = true;
-    }
-    EXPECT_TRUE(broken);
+    Load(board, level, faces.data());
+    SOLVER::Solver solver;
+    const std::vector<SOLVER::SolverMove> line = Prove(solver, board);
+    ASSERT_FALSE(line.empty());
+    // Exchange the faces of the first pair's first tile and the last pair's first tile.
+    std::swap(faces[size_t(line.front().a)], faces[size_t(line.back().a)]);
+    ASSERT_FALSE(BOARD::TilesMatch(faces[size_t(line.front().a)], faces[size_t(line.back().a)]));
+    Load(board, level, faces.data());
+    EXPECT_NE(Replay(board, line), "");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
 #include <stdexcept>
 
 #include "BoardGeometry.h"
@@ -41,7 +44,7 @@ void GenerateLayouts(Assets& a) {
     if (files.size() != 16) {
         throw std::runtime_error(QString("%1 must hold 16 layer maps, found %2").arg(dir.path()).arg(files.size()).toStdString());
     }
-    int level = 0;
+    std::vector<layoutmap::Layout> layouts;
     for (const QString& name : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + file.fileName()).toStdString());
@@ -53,14 +56,37 @@ void GenerateLayouts(Assets& a) {
         }
         std::vector<std::string> problems = layoutmap::Check(layout);
         if (!problems.empty()) throw std::runtime_error(name.toStdString() + ": " + problems.front());
-        layoutmap::Placement placement = layoutmap::Place(layout);
-        ++level;
+        layouts.push_back(std::move(layout));
+    }
+    // The puzzle series take most of the time and do not depend on each other: each layout's is made
+    // on a thread of its own. Every series depends only on its layout and number, so the files are the
+    // same however the threads run.
+    struct Series {
+        std::vector<uint8_t> file;
+        puzzles::SeriesCounts counts;
+        double seconds = 0;
+    };
+    std::vector<std::future<Series>> series;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        series.push_back(std::async(std::launch::async, [&layouts, i] {
+            Series s;
+            const auto started = std::chrono::steady_clock::now();
+            s.file = puzzles::SeriesFile(layouts[i], static_cast<int>(i) + 1, &s.counts);
+            s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return s;
+        }));
+    }
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        layoutmap::Layout& layout = layouts[i];
+        const Series made = series[i].get();
+        std::printf("sorvaly-assetgen: puzzles of %s: %d of %d random deals proven winnable, %d of %d built backwards (%.1f s)\n",
+                    layout.title.c_str(), made.counts.drawnKept, made.counts.drawn, made.counts.builtKept, made.counts.built, made.seconds);
         // The puzzle series of the layout, named in the game's spelling relative to the data folder.
-        const QString number = QString("%1").arg(level, 3, 10, QChar('0'));
-        const std::vector<uint8_t> series = puzzles::SeriesFile(layout, level);
+        const QString number = QString("%1").arg(static_cast<int>(i) + 1, 3, 10, QChar('0'));
         a.output.Bytes("Levels/SKILL1/Puzzles_" + number + ".dat",
-                       QByteArray(reinterpret_cast<const char*>(series.data()), static_cast<qsizetype>(series.size())));
+                       QByteArray(reinterpret_cast<const char*>(made.file.data()), static_cast<qsizetype>(made.file.size())));
         const std::string replayable = ("Levels\\SKILL1\\Puzzles_" + number + ".dat").toStdString();
+        const layoutmap::Placement placement = layoutmap::Place(layout);
         std::string map = layoutmap::WriteLevelFile(layout, placement, replayable);
         a.output.Bytes("Levels/SKILL1/Level_" + number + ".map", QByteArray::fromStdString(map));
         a.layouts.push_back(std::move(layout));
