@@ -30,7 +30,7 @@ std::vector<SOLVER::Position> HistoryPositions(const BOARD::UndoHistory& history
 // `total`; `nodeLimit` caps each search besides (0: none).
 struct LossBudget {
     std::chrono::milliseconds perPosition{100};
-    std::chrono::milliseconds total{600};
+    std::chrono::milliseconds total{400};
     uint64_t nodeLimit = 0;
 };
 
