@@ -415,6 +415,9 @@ LuString Roviz::LossAdvice() {
         case ADVICE::LossFinding::UndoPresses:
             MIVOR::DebugTrace("Loss advice: %d Undo presses back to a winnable position (%ld ms)\n", advice.presses, ms);
             break;
+        case ADVICE::LossFinding::UndoPressesAtMost:
+            MIVOR::DebugTrace("Loss advice: at most %d Undo presses back to a winnable position (%ld ms)\n", advice.presses, ms);
+            break;
         case ADVICE::LossFinding::NeverWinnable: MIVOR::DebugTrace("Loss advice: the deal was never winnable (%ld ms)\n", ms); break;
         case ADVICE::LossFinding::NothingWinnable: MIVOR::DebugTrace("Loss advice: nothing in the history winnable (%ld ms)\n", ms); break;
         case ADVICE::LossFinding::Undecided: MIVOR::DebugTrace("Loss advice: undecided after %ld ms\n", ms); break;

@@ -4,6 +4,7 @@
 #include "advice/PlayAdvice.h"
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,60 @@ TEST(LossAdviceTest, FindsTheLastPositionThatCanBeWon) {
     }
 }
 
+// The search itself, over scripted verdicts (W won, L lost, U undecided) for each history position:
+// where it stops, what an undecided position costs it, and that it asks about few positions.
+TEST(LossAdviceTest, ScriptedVerdictsShowWhatTheSearchConcludes) {
+    struct Case {
+        const char* what;
+        bool exchange;  // the history of the exchange case (two stretches: 0-1 and 2-5), else one stretch
+        std::string verdicts;
+        LossFinding finding;
+        int presses;
+    };
+    const std::vector<Step> plain = {{false, 1, 2}, {false, 0, 3}, {false, 4, 5}, {false, 6, 7}, {false, 10, 11}};
+    const std::vector<Step> exchanged = {{false, 2, 3}, {true, 1, 6}, {false, 4, 5}, {false, 10, 11}, {false, 1, 7}};
+    const std::vector<Case> cases = {
+        {"decided throughout", false, "WWLLLL", LossFinding::UndoPresses, 4},
+        {"undecided inside the gap: an upper bound", false, "WWUULL", LossFinding::UndoPressesAtMost, 5},
+        {"the board itself undecided", false, "WWWWWU", LossFinding::UndoPressesAtMost, 1},
+        {"nothing won, something undecided", false, "UUUUUL", LossFinding::Undecided, 0},
+        {"every position lost", false, "LLLLLL", LossFinding::NeverWinnable, 0},
+        {"won again after the exchange", true, "WLWWLL", LossFinding::UndoPresses, 2},
+        {"lost since the exchange: back across it", true, "WLLLLL", LossFinding::UndoPresses, 5},
+        {"the exchanged board undecided", true, "WLULLL", LossFinding::Undecided, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(TwoTraps(), c.exchange ? exchanged : plain);
+        const std::vector<SOLVER::Position> positions = game.Positions();
+        ASSERT_EQ(positions.size(), c.verdicts.size());
+        std::vector<int> asked(positions.size(), 0);
+        const ADVICE::LossAdvice advice = ADVICE::AdviseAfterLoss(positions, game.Current(), [&](int k) {
+            ++asked[static_cast<size_t>(k)];
+            const char v = c.verdicts[static_cast<size_t>(k)];
+            return v == 'W' ? SOLVER::Verdict::Winnable : v == 'L' ? SOLVER::Verdict::NotWinnable : SOLVER::Verdict::Undecided;
+        });
+        EXPECT_EQ(advice.finding, c.finding);
+        EXPECT_EQ(advice.presses, c.presses);
+        for (int n : asked) EXPECT_LE(n, 1) << "a position judged twice";
+    }
+
+    // A long stretch asks about a few positions only.
+    Game game(TwoTraps(), {});
+    const std::vector<SOLVER::Position> one = game.Positions();
+    const std::vector<SOLVER::Position> long_(200, one.front());
+    for (int boundary : {0, 37, 150, 198}) {
+        int asked = 0;
+        const ADVICE::LossAdvice advice = ADVICE::AdviseAfterLoss(long_, 199, [&](int k) {
+            ++asked;
+            return k <= boundary ? SOLVER::Verdict::Winnable : SOLVER::Verdict::NotWinnable;
+        });
+        EXPECT_EQ(advice.finding, LossFinding::UndoPresses);
+        EXPECT_EQ(advice.presses, 199 - boundary);
+        EXPECT_LE(asked, 18) << "boundary " << boundary;
+    }
+}
+
 TEST(LossAdviceTest, AHistoryThatStartsAfterTheDealIsNotCalledTheDeal) {
     // The history begins with the trap already sprung (a game whose earlier steps are gone).
     Game game(TwoTraps(), {});
@@ -137,6 +192,7 @@ TEST(LossAdviceTest, MessagesNameThePressesInTheStatusFontsLetters) {
     } cases[] = {
         {{LossFinding::UndoPresses, 1}, "PRESS UNDO ONCE "},
         {{LossFinding::UndoPresses, 12}, "PRESS UNDO 12 TIMES "},
+        {{LossFinding::UndoPressesAtMost, 7}, "AT MOST 7 UNDO PRESSES"},
         {{LossFinding::NeverWinnable, 0}, "COULD HAVE WON THIS DEAL"},
         {{LossFinding::NothingWinnable, 0}, "NO BOARD UNDO CAN BRING BACK"},
     };

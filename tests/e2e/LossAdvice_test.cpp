@@ -4,6 +4,8 @@
 // ordinary hint's price.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "GameSession.h"
@@ -83,6 +85,74 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
     EXPECT_TRUE(Board().BoardCleared());
     EXPECT_TRUE(Game().Play().GameOver());
     EXPECT_EQ(Message(), "");
+}
+
+TEST_F(LossAdvice, APlayedGameLostOnceTheShufflesAreSpentNamesPressesThatWork) {
+    // A seeded winnable deal played along the solver's line for its first 25 pairs, then the three
+    // shuffles spent, then pairs that lose the board until none is left. The search
+    // gets time enough to decide on a busy machine: what is checked here is the answer, not its speed.
+    ADVICE::LossBudget patient;
+    patient.perPosition = std::chrono::milliseconds(5000);
+    patient.total = std::chrono::milliseconds(60000);
+    Game().SetLossBudget(patient);
+    ChooseGame(kMediumChoice);
+    MainScreen& main = Game().Main();
+    SOLVER::SolverOptions options;
+    options.budget = std::chrono::milliseconds(5000);
+    const SOLVER::SolverAnswer line = solver_.Solve(SOLVER::PositionFromBoard(Board()), options);
+    ASSERT_EQ(line.verdict, SOLVER::Verdict::Winnable) << "winnable deals are on";
+    for (size_t k = 0; k < 25 && k < line.line.size(); ++k) ClickPair(line.line[k].a, line.line[k].b);
+    for (int i = 0; i < MediumGame::kAllowance; ++i) Press(main.Button(MainScreen::kShuffle));
+    // Then the first free pair in tile order that loses the board, while there is one, else the first.
+    for (int moves = 0; moves < Board().Count() / 2; ++moves) {
+        std::array<int16_t, BOARD::kMaxTiles> free{};
+        const int n = Board().CollectFreeTiles(free);
+        int a = -1, b = -1;
+        bool losing = false;
+        for (int i = 0; i < n && !losing; ++i) {
+            for (int j = i + 1; j < n && !losing; ++j) {
+                if (!BOARD::TilesMatch(Board().Tile(free[i]).face, Board().Tile(free[j]).face)) continue;
+                if (a < 0) {
+                    a = free[i];
+                    b = free[j];
+                }
+                SOLVER::Position after = SOLVER::PositionFromBoard(Board());
+                after.tiles[static_cast<size_t>(free[i])].removed = after.tiles[static_cast<size_t>(free[j])].removed = true;
+                losing = solver_.Solve(after, options).verdict == SOLVER::Verdict::NotWinnable;
+                if (losing) {
+                    a = free[i];
+                    b = free[j];
+                }
+            }
+        }
+        if (a < 0) break;
+        ClickPair(a, b);
+        ASSERT_TRUE(Board().Tile(a).removed && Board().Tile(b).removed);
+    }
+    ASSERT_TRUE(Game().Play().GameOver());
+    ASSERT_FALSE(Board().BoardCleared());
+
+    // Either the exact count ("PRESS UNDO n TIMES") or, when a board on the way was left undecided,
+    // an upper bound ("AT MOST n UNDO PRESSES"); the trace tells which.
+    const LuString text = Message();
+    const bool exact = TraceCount("Loss advice: at most") == 0;
+    EXPECT_TRUE(exact) << "boards this small are decided in time";
+    const std::string before = exact ? "PRESS UNDO " : "AT MOST ";
+    const size_t at = text.find(before);
+    ASSERT_NE(at, std::string::npos) << "message: " << text;
+    const int presses = text.compare(at + before.size(), 4, "ONCE") == 0 ? 1 : std::atoi(text.c_str() + at + before.size());
+    ASSERT_GT(presses, 0) << text;
+    LuButton& undo = main.Button(MainScreen::kUndo);
+    for (int k = 1; k <= presses; ++k) {
+        // Exact: every board before the last press is lost.
+        if (exact) {
+            EXPECT_EQ(Judge(), SOLVER::Verdict::NotWinnable) << "after " << k - 1 << " presses";
+        }
+        ASSERT_TRUE(undo.IsEnabled());
+        Press(undo);
+    }
+    EXPECT_EQ(Judge(), SOLVER::Verdict::Winnable) << "after " << presses << " presses";
+    EXPECT_FALSE(Game().Play().GameOver());
 }
 
 TEST_F(LossAdvice, AnUndecidedSearchSaysNothing) {

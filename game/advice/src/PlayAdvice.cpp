@@ -55,62 +55,60 @@ std::vector<SOLVER::Position> HistoryPositions(const BOARD::UndoHistory& history
     return positions;
 }
 
-LossAdvice AdviseAfterLoss(SOLVER::Solver& solver, const std::vector<SOLVER::Position>& history, int current,
-                           const LossBudget& budget) {
+LossAdvice AdviseAfterLoss(const std::vector<SOLVER::Position>& history, int current, const PositionJudge& judge) {
     if (current < 0 || current >= static_cast<int>(history.size())) return {};
-    const Clock::time_point deadline = Clock::now() + budget.total;
-    std::map<int, SOLVER::Verdict> known;
-    auto judge = [&](int k) {
-        const auto found = known.find(k);
-        if (found != known.end()) return found->second;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return SOLVER::Verdict::Undecided;
-        SOLVER::SolverOptions options;
-        options.budget = std::min(budget.perPosition, left);
-        options.nodeLimit = budget.nodeLimit;
-        const SOLVER::Verdict verdict = solver.Solve(history[static_cast<size_t>(k)], options).verdict;
-        known[k] = verdict;
-        return verdict;
-    };
     using SOLVER::Verdict;
-    const LossAdvice undecided{};
+    std::map<int, Verdict> known;
+    auto verdict = [&](int k) {
+        const auto found = known.find(k);
+        return found != known.end() ? found->second : known[k] = judge(k);
+    };
 
-    // Stretches of taking-off-only steps, the latest first.
+    // Stretches of taking-off-only steps, the latest first. A stretch is left for the one before it
+    // only once its first position is proven lost, so the position after a stretch is always lost.
     for (int end = current; end >= 0;) {
         int start = end;
         while (start > 0 && TakenOffOnly(history[static_cast<size_t>(start - 1)], history[static_cast<size_t>(start)])) {
             --start;
         }
-        const Verdict last = judge(end);
-        if (last == Verdict::Undecided) return undecided;
-        if (last == Verdict::Winnable) return {LossFinding::UndoPresses, current - end};
-
-        // Back in doubling steps until a position is won or the stretch's start is lost too.
-        int lost = end, won = -1;
-        for (int step = 1; won < 0 && lost > start; step *= 2) {
-            const int k = std::max(lost - step, start);
-            const Verdict v = judge(k);
-            if (v == Verdict::Undecided) return undecided;
-            if (v == Verdict::Winnable) {
-                won = k;
-            } else {
-                lost = k;
-            }
+        // Back in doubling steps until a position is won or the stretch's start is reached; a position
+        // left undecided is stepped over.
+        int lost = end + 1, won = -1;
+        for (int probe = end + 1, step = 1; won < 0 && probe > start; step *= 2) {
+            probe = std::max(probe - step, start);
+            const Verdict v = verdict(probe);
+            if (v == Verdict::Winnable) won = probe;
+            if (v == Verdict::NotWinnable) lost = probe;
         }
         if (won < 0) {
+            if (lost != start) return {};
             end = start - 1;
             continue;
         }
-        // Won at `won`, lost at `lost`: halve the gap until they are neighbours.
+        // Won at `won`, lost after `lost - 1`: halve the gap until they are neighbours. An undecided
+        // position in it leaves an upper bound: the presses back to `won` are enough, fewer may be.
         while (lost - won > 1) {
             const int mid = won + (lost - won) / 2;
-            const Verdict v = judge(mid);
-            if (v == Verdict::Undecided) return undecided;
+            const Verdict v = verdict(mid);
+            if (v == Verdict::Undecided) return {LossFinding::UndoPressesAtMost, current - won};
             (v == Verdict::Winnable ? won : lost) = mid;
         }
         return {LossFinding::UndoPresses, current - won};
     }
     return {FullDeal(history.front()) ? LossFinding::NeverWinnable : LossFinding::NothingWinnable, 0};
+}
+
+LossAdvice AdviseAfterLoss(SOLVER::Solver& solver, const std::vector<SOLVER::Position>& history, int current,
+                           const LossBudget& budget) {
+    const Clock::time_point deadline = Clock::now() + budget.total;
+    return AdviseAfterLoss(history, current, [&](int k) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return SOLVER::Verdict::Undecided;
+        SOLVER::SolverOptions options;
+        options.budget = std::min(budget.perPosition, left);
+        options.nodeLimit = budget.nodeLimit;
+        return solver.Solve(history[static_cast<size_t>(k)], options).verdict;
+    });
 }
 
 LuString LossMessage(const LossAdvice& advice) {
@@ -120,6 +118,10 @@ LuString LossMessage(const LossAdvice& advice) {
             if (advice.presses <= 0) return {};
             if (advice.presses == 1) return "NO MOVES LEFT: PRESS UNDO ONCE TO GET BACK TO A BOARD YOU CAN STILL WIN";
             return LuString::format("NO MOVES LEFT: PRESS UNDO %d TIMES TO GET BACK TO A BOARD YOU CAN STILL WIN",
+                                    advice.presses);
+        case LossFinding::UndoPressesAtMost:
+            if (advice.presses <= 0) return {};
+            return LuString::format("NO MOVES LEFT: AT MOST %d UNDO PRESSES BRING BACK A BOARD YOU CAN STILL WIN",
                                     advice.presses);
         case LossFinding::NeverWinnable: return "NO MOVES LEFT: NO PLAY COULD HAVE WON THIS DEAL";
         case LossFinding::NothingWinnable: return "NO MOVES LEFT: NO BOARD UNDO CAN BRING BACK CAN STILL BE WON";

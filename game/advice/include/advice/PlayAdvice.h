@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "board/Board.h"
@@ -37,6 +38,7 @@ struct LossBudget {
 enum class LossFinding : uint8_t {
     Undecided,        // the budget ran out before the answer was certain
     UndoPresses,      // `presses` Undo presses bring back the last position that can be won
+    UndoPressesAtMost,  // `presses` bring back one that can be won; a later one may be winnable too
     NeverWinnable,    // the deal as dealt could not have been won
     NothingWinnable,  // no position the history reaches back to can be won (it starts after the deal)
 };
@@ -47,10 +49,15 @@ struct LossAdvice {
 };
 
 // Searches the history positions 0..current (current: the position on the board) for the latest one
-// the solver wins. Between two positions that differ only by pairs taken off, a lost position stays
+// the judge wins. Between two positions that differ only by pairs taken off, a lost position stays
 // lost, so each such stretch is searched by doubling steps back and then halving; a step that changed
-// faces (a shuffle, a tool) starts a new stretch, searched the same way. Every position the answer
-// rests on is decided by the solver: an undecided one makes the whole answer undecided.
+// faces (a shuffle, a tool) starts a new stretch, searched the same way. The answer is exact when every
+// position it rests on was decided; when the last winnable position is found but one between it and
+// the first lost one was left undecided, the answer is an upper bound (UndoPressesAtMost); with no
+// winnable position found and some left undecided, it is Undecided.
+using PositionJudge = std::function<SOLVER::Verdict(int index)>;
+LossAdvice AdviseAfterLoss(const std::vector<SOLVER::Position>& history, int current, const PositionJudge& judge);
+// The same with the solver as the judge, within the budget.
 LossAdvice AdviseAfterLoss(SOLVER::Solver& solver, const std::vector<SOLVER::Position>& history, int current,
                            const LossBudget& budget = {});
 
