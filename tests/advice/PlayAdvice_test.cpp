@@ -194,7 +194,7 @@ TEST(LossAdviceTest, MessagesNameThePressesInTheStatusFontsLetters) {
         {{LossFinding::UndoPresses, 12}, "PRESS UNDO 12 TIMES "},
         {{LossFinding::UndoPressesAtMost, 7}, "AT MOST 7 UNDO PRESSES"},
         {{LossFinding::NeverWinnable, 0}, "COULD HAVE WON THIS DEAL"},
-        {{LossFinding::NothingWinnable, 0}, "NO BOARD UNDO CAN BRING BACK"},
+        {{LossFinding::NothingWinnable, 0}, "UNDO CANNOT BRING BACK"},
     };
     // What the status font can print; two lines of the loss plate hold some 120 of its letters.
     const std::string printable = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ";

@@ -64,7 +64,7 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
     ASSERT_FALSE(Board().BoardCleared());
     EXPECT_TRUE(Screen().LossNoticeShown());
     EXPECT_EQ(Message(), "NO MOVES LEFT: PRESS UNDO 2 TIMES TO GET BACK TO A BOARD YOU CAN STILL WIN");
-    Run(300);
+    Run(1500);  // the pair's sprites have flown off
     Screenshot("loss-advice");
 
     // The presses: the first resumes the game and takes the notice away, the second brings back the
@@ -182,7 +182,9 @@ TEST_F(LossAdvice, ABoardNoPlayCouldWinSaysSoAndStuckBoardsWithAWayOutAreAdvised
     Leave({{stack[1], A}, {stack[2], A}, {loose[0], X}, {loose[1], X}});
     ClickPair(loose[0], loose[1]);
     EXPECT_FALSE(Game().Play().GameOver());
-    EXPECT_EQ(Message(), "NO MOVES LEFT: NO BOARD UNDO CAN BRING BACK CAN STILL BE WON");
+    EXPECT_EQ(Message(), "NO MOVES LEFT: UNDO CANNOT BRING BACK A BOARD YOU CAN STILL WIN");
+    Run(300);
+    Screenshot("loss-advice-stuck");
     // Any button press makes the advice out of date.
     Press(Game().Main().Button(MainScreen::kShuffle));
     EXPECT_FALSE(Screen().LossNoticeShown());

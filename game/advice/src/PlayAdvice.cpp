@@ -124,7 +124,7 @@ LuString LossMessage(const LossAdvice& advice) {
             return LuString::format("NO MOVES LEFT: AT MOST %d UNDO PRESSES BRING BACK A BOARD YOU CAN STILL WIN",
                                     advice.presses);
         case LossFinding::NeverWinnable: return "NO MOVES LEFT: NO PLAY COULD HAVE WON THIS DEAL";
-        case LossFinding::NothingWinnable: return "NO MOVES LEFT: NO BOARD UNDO CAN BRING BACK CAN STILL BE WON";
+        case LossFinding::NothingWinnable: return "NO MOVES LEFT: UNDO CANNOT BRING BACK A BOARD YOU CAN STILL WIN";
         case LossFinding::Undecided: break;
     }
     return {};
