@@ -113,7 +113,8 @@ TEST(LossAdviceTest, ScriptedVerdictsShowWhatTheSearchConcludes) {
     const std::vector<Step> exchanged = {{false, 2, 3}, {true, 1, 6}, {false, 4, 5}, {false, 10, 11}, {false, 1, 7}};
     const std::vector<Case> cases = {
         {"decided throughout", false, "WWLLLL", LossFinding::UndoPresses, 4},
-        {"undecided inside the gap: an upper bound", false, "WWUULL", LossFinding::UndoPressesAtMost, 5},
+        {"undecided just after the last won: an upper bound", false, "WWUULL", LossFinding::UndoPressesAtMost, 4},
+        {"undecided after the first lost one does not matter", false, "WWLULL", LossFinding::UndoPresses, 4},
         {"the board itself undecided", false, "WWWWWU", LossFinding::UndoPressesAtMost, 1},
         {"nothing won, something undecided", false, "UUUUUL", LossFinding::Undecided, 0},
         {"every position lost", false, "LLLLLL", LossFinding::NeverWinnable, 0},

@@ -85,14 +85,21 @@ LossAdvice AdviseAfterLoss(const std::vector<SOLVER::Position>& history, int cur
             end = start - 1;
             continue;
         }
-        // Won at `won`, lost after `lost - 1`: halve the gap until they are neighbours. An undecided
-        // position in it leaves an upper bound: the presses back to `won` are enough, fewer may be.
-        while (lost - won > 1) {
-            const int mid = won + (lost - won) / 2;
+        // Won at `won`, lost from `lost` on: halve the gap until they are neighbours. A position left
+        // undecided is most often a lost one too hard to prove in time, so the search goes on below
+        // it; if everything below it is won, the presses back to `won` are an upper bound only.
+        int ceiling = lost;
+        while (ceiling - won > 1) {
+            const int mid = won + (ceiling - won) / 2;
             const Verdict v = verdict(mid);
-            if (v == Verdict::Undecided) return {LossFinding::UndoPressesAtMost, current - won};
-            (v == Verdict::Winnable ? won : lost) = mid;
+            if (v == Verdict::Winnable) {
+                won = mid;
+            } else {
+                ceiling = mid;
+                if (v == Verdict::NotWinnable) lost = mid;
+            }
         }
+        if (lost - won > 1) return {LossFinding::UndoPressesAtMost, current - won};
         return {LossFinding::UndoPresses, current - won};
     }
     return {FullDeal(history.front()) ? LossFinding::NeverWinnable : LossFinding::NothingWinnable, 0};

@@ -51,10 +51,10 @@ struct LossAdvice {
 // Searches the history positions 0..current (current: the position on the board) for the latest one
 // the judge wins. Between two positions that differ only by pairs taken off, a lost position stays
 // lost, so each such stretch is searched by doubling steps back and then halving; a step that changed
-// faces (a shuffle, a tool) starts a new stretch, searched the same way. The answer is exact when every
-// position it rests on was decided; when the last winnable position is found but one between it and
-// the first lost one was left undecided, the answer is an upper bound (UndoPressesAtMost); with no
-// winnable position found and some left undecided, it is Undecided.
+// faces (a shuffle, a tool) starts a new stretch, searched the same way. The answer is exact when the
+// positions it rests on were decided; when a winnable position is found but the one after it was left
+// undecided, the answer is an upper bound (UndoPressesAtMost); with no winnable position found and
+// some left undecided, it is Undecided. Each position is judged at most once.
 using PositionJudge = std::function<SOLVER::Verdict(int index)>;
 LossAdvice AdviseAfterLoss(const std::vector<SOLVER::Position>& history, int current, const PositionJudge& judge);
 // The same with the solver as the judge, within the budget.
