@@ -190,6 +190,33 @@ TEST_F(LossAdvice, ABoardNoPlayCouldWinSaysSoAndStuckBoardsWithAWayOutAreAdvised
     EXPECT_FALSE(Screen().LossNoticeShown());
 }
 
+TEST_F(LossAdvice, EveryGameWithUndoAdvisesAndNoOtherDoes) {
+    // Intro choices: easy match, classic, unlimited hints, tools, memory, zapper, column flipper, spares.
+    const struct {
+        int choice;
+        bool undo;
+    } cases[] = {{0, true}, {1, false}, {3, true}, {5, true}, {6, true}, {7, false}, {9, true}, {10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "choice " << c.choice);
+        if (Game().CurrentState() != kStateIntro) Press(Game().Main().Button(MainScreen::kEndGame));
+        ASSERT_EQ(Game().CurrentState(), kStateIntro);
+        ChooseGame(c.choice);
+        ASSERT_NE(dynamic_cast<GameScreen*>(Game().CurrentScreen()), nullptr);
+        EXPECT_EQ(Game().Main().IsRegistered(MainScreen::kUndo), c.undo);
+        // A stacked pair, which no rule can take, and a free pair beside it.
+        const std::vector<int> stack = StackOfThree();
+        const std::vector<int> loose = FarApart(2, stack);
+        ASSERT_EQ(loose.size(), 2u);
+        Leave({{stack[1], A}, {stack[2], A}, {loose[0], X}, {loose[1], X}});
+        ClickPair(loose[0], loose[1]);
+        ASSERT_TRUE(Board().Tile(loose[0]).removed && Board().Tile(loose[1]).removed);
+        EXPECT_EQ(Screen().LossNoticeShown(), c.undo);
+        if (c.undo) {
+            EXPECT_EQ(Message(), "NO MOVES LEFT: UNDO CANNOT BRING BACK A BOARD YOU CAN STILL WIN");
+        }
+    }
+}
+
 TEST_F(LossAdvice, HintShowsAPairThatKeepsTheBoardWinnableAtTheOrdinaryPrice) {
     struct Case {
         const char* name;
