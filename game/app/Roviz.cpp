@@ -3,6 +3,7 @@
 // host services are in RovizHost.cpp; the screens are in variations/.
 #include "app/Roviz.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "common/Files.h"
@@ -29,6 +30,9 @@ Roviz::Roviz()
       statistics_(*this),
       main_(*this) {
     InstallScreens();
+    game_.Play().SetHintChooser([this](int& a, int& b) {
+        return ADVICE::WinningPair(Solver(), SOLVER::PositionFromBoard(game_.Board()), hintSearch_, a, b);
+    });
 }
 
 Roviz::~Roviz() = default;
@@ -249,9 +253,13 @@ void Roviz::OnFrame() {
 }
 
 void Roviz::OnButton(LuButton* button) {
-    if (GameScreen* game = CurrentGameScreen(); game && game->TakePointer()) return;
+    GameScreen* game = CurrentGameScreen();
+    if (game && game->TakePointer()) return;
     game_.Play().InvalidateFreePairs();
+    // Whatever the press does, the advice about the position before it is out of date.
+    if (game) game->DropLossNotice();
     if (RovizScreen* screen = CurrentScreen()) screen->ScreenButton(button);
+    if (game && CurrentGameScreen() == game && main_.Identify(button) == MainScreen::kUndo) game->ResumeAfterUndo();
 }
 
 void Roviz::OnWindowMoved(int, int) {}
@@ -370,9 +378,8 @@ void Roviz::DealNumbered() {
     if (dealKnown_) {
         dealer.DealNumbered(waitingDeal_);
     } else if (settings_.winnableDeals) {
-        if (!dealSolver_) dealSolver_ = std::make_unique<SOLVER::Solver>();
         const auto winnable = [this](const BOARD::RovizBoard& board) {
-            const SOLVER::SolverAnswer answer = dealSolver_->Solve(SOLVER::PositionFromBoard(board), winnableSearch_);
+            const SOLVER::SolverAnswer answer = Solver().Solve(SOLVER::PositionFromBoard(board), winnableSearch_);
             return answer.verdict == SOLVER::Verdict::Winnable;
         };
         const BOARD::DealSearch search = dealer.DealRandomAccepted(winnable, kWinnableDealTries);
@@ -386,6 +393,36 @@ void Roviz::DealNumbered() {
     }
     waitingDeal_ = 0;
     MIVOR::DebugTrace("Deal %u\n", dealer.Number());
+}
+
+SOLVER::Solver& Roviz::Solver() {
+    if (!dealSolver_) dealSolver_ = std::make_unique<SOLVER::Solver>();
+    return *dealSolver_;
+}
+
+// ---- The solver's advice -------------------------------------------------------------------------------
+
+LuString Roviz::LossAdvice() {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<SOLVER::Position> positions = ADVICE::HistoryPositions(game_.History(), game_.Board());
+    ADVICE::LossAdvice advice;
+    if (!positions.empty()) {
+        advice = ADVICE::AdviseAfterLoss(Solver(), positions, game_.History().CurrentIndex(), lossBudget_);
+    }
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    switch (advice.finding) {
+        case ADVICE::LossFinding::UndoPresses:
+            MIVOR::DebugTrace("Loss advice: %d Undo presses back to a winnable position (%ld ms)\n", advice.presses, ms);
+            break;
+        case ADVICE::LossFinding::UndoPressesAtMost:
+            MIVOR::DebugTrace("Loss advice: at most %d Undo presses back to a winnable position (%ld ms)\n", advice.presses, ms);
+            break;
+        case ADVICE::LossFinding::NeverWinnable: MIVOR::DebugTrace("Loss advice: the deal was never winnable (%ld ms)\n", ms); break;
+        case ADVICE::LossFinding::NothingWinnable: MIVOR::DebugTrace("Loss advice: nothing in the history winnable (%ld ms)\n", ms); break;
+        case ADVICE::LossFinding::Undecided: MIVOR::DebugTrace("Loss advice: undecided after %ld ms\n", ms); break;
+    }
+    return ADVICE::LossMessage(advice);
 }
 
 void Roviz::StartDeal(uint32_t number) {

@@ -30,6 +30,7 @@
 #include "board/Statistics.h"
 #include "gameapp/Keyboard.h"
 #include "gameapp/LattraGame.h"
+#include "advice/PlayAdvice.h"
 #include "solver/Solver.h"
 #include "sorvaly/Version.h"
 
@@ -135,6 +136,16 @@ public:
     // Asks for a deal number ("Play Deal Number") and starts a new game of the game on screen with
     // it; a refused number changes nothing.
     void PlayDealNumber();
+
+    // --- The solver's advice --------------------------------------------------------------------------
+    // Hint shows a pair of a winning line whenever the solver wins the position within the hint
+    // search (50 ms), else the ordinary random pair; what a hint costs is the game's, as before.
+    // After a loss, LossAdvice searches the undo history for the last position that can still be won
+    // (some 100 ms a position, 400 ms in all) and answers the message line's text: empty when the
+    // solver did not decide, so that the game says nothing rather than something wrong.
+    LuString LossAdvice();
+    void SetHintSearch(const SOLVER::SolverOptions& options) { hintSearch_ = options; }
+    void SetLossBudget(const ADVICE::LossBudget& budget) { lossBudget_ = budget; }
 
     // --- Services for the screens ----------------------------------------------------------------------
     BOARD::BoardGame& Game() { return game_; }
@@ -259,7 +270,11 @@ private:
     uint32_t waitingDeal_ = 0;
     int dealtLayout_ = -1;
     bool dealKnown_ = false;
-    // Judges random deals while "WinnableDeals" is on; made at the first such deal.
+    // Judges random deals while "WinnableDeals" is on, hint positions and the history after a loss;
+    // made at its first use (Solver()).
     std::unique_ptr<SOLVER::Solver> dealSolver_;
+    SOLVER::Solver& Solver();
     SOLVER::SolverOptions winnableSearch_{std::chrono::milliseconds(100)};
+    SOLVER::SolverOptions hintSearch_{std::chrono::milliseconds(50)};
+    ADVICE::LossBudget lossBudget_;
 };

@@ -48,7 +48,12 @@ void Roviz::PushUndo() { game_.History().PushUndo(); }
 
 void Roviz::ClearUndo() { game_.History().ClearUndo(); }
 
-bool Roviz::KeepsHistoryAtGameOver() const { return GameType() == static_cast<int32_t>(BOARD::GameType::PuzzleGame); }
+bool Roviz::KeepsHistoryAtGameOver() const {
+    if (GameType() == static_cast<int32_t>(BOARD::GameType::PuzzleGame)) return true;
+    // A lost game that offers Undo keeps its history: the advice after the loss names Undo presses,
+    // and they must work.
+    return main_.IsRegistered(MainScreen::kUndo) && !game_.Board().BoardCleared();
+}
 
 bool Roviz::QualifiesForBestTimes() {
     // A replayed or chosen deal was known before the clock started: it counts as a game, not a record.

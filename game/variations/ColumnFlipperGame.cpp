@@ -10,24 +10,15 @@ namespace {
 // under it reaches the screen's bottom like theirs.
 const CRect kMessageRect{389, 558, 599, 598};
 const CRect kPlateRect{382, 553, 606, 600};
-// Colours 0x00BBGGRR: ivory like the tile faces, framed in the column's dark teal.
-constexpr uint32_t kPlateFill = 0x00D6EBF2;
-constexpr uint32_t kPlateBorder = 0x00463C1E;
-// Farther than the message line (depth 1), so the line is printed over it.
-constexpr int kPlateDepth = 2;
 
 }  // namespace
 
 ColumnFlipperGame::ColumnFlipperGame(Roviz& game, const VARIATION& variation)
-    : GameScreen(game, variation), flipper_(game.Board()) {}
+    : GameScreen(game, variation), flipper_(game.Board()), stuckNotice_(kPlateRect, kMessageRect) {}
 
 void ColumnFlipperGame::ScreenInit() {
     flipButton_.Init("buttons\\colflip.bmp", true, LuButton::kHover | LuButton::kDisabledLook);
     flipButton_.SetScreenPos(PLACES::kColumnFlipAt.x, PLACES::kColumnFlipAt.y);
-    plate_.Init(static_cast<unsigned>(kPlateRect.Width()), static_cast<unsigned>(kPlateRect.Height()), true);
-    plate_.SetScreenPos(kPlateRect.left, kPlateRect.top);
-    plate_.SetZPos(kPlateDepth);
-    plate_.Hide();
 }
 
 void ColumnFlipperGame::OnPairRemoved() {
@@ -47,6 +38,8 @@ void ColumnFlipperGame::CheckBoard() {
     ShowStuck(rescue && !over);
 }
 
+bool ColumnFlipperGame::Lost() { return GameScreen::Lost() && !flipper_.FlipRescueExists(); }
+
 bool ColumnFlipperGame::Stuck() {
     BOARD::RovizBoard& board = Game().Board();
     if (Game().Play().GameOver() || board.BoardCleared()) return false;
@@ -57,29 +50,14 @@ bool ColumnFlipperGame::Stuck() {
 void ColumnFlipperGame::ShowStuck(bool stuck) {
     MessageLine& messages = Game().Messages();
     if (stuck) {
-        // Filled on every showing, once shown (a hidden surface keeps no pixels): the plate has no
-        // picture the kernel could rebuild it from. Plate and line are marked for both pages, also
-        // when shown already (a redraw of the board may have painted over them).
-        if (!plate_.IsRegistered()) plate_.RegisterThis();
-        plate_.Show();
-        plate_.Surface().Fill(kPlateFill, kPlateBorder);
-        plate_.ForceRedraw();
-        messages.SetBackdrop(&plate_);
-        messages.SetRect(kMessageRect);
-        messages.SetMessage(kStuckMessage);
+        stuckNotice_.Show(messages, kStuckMessage);
         return;
     }
-    if (!plate_.IsRegistered()) return;
-    messages.ClearMessage();
-    messages.SetBackdrop(nullptr);
-    plate_.UnregisterThis();
-    plate_.Hide();
-    // The plate was drawn into both pages: only a full redraw takes it away.
-    Game().Main().FullRedraw();
+    if (stuckNotice_.Hide(messages)) Game().Main().FullRedraw();
 }
 
 void ColumnFlipperGame::ScreenRedraw() {
-    if (plate_.IsRegistered()) plate_.Surface().Fill(kPlateFill, kPlateBorder);
+    stuckNotice_.Refill();
     GameScreen::ScreenRedraw();
 }
 
@@ -97,12 +75,7 @@ void ColumnFlipperGame::ShowExtras() {
 
 void ColumnFlipperGame::HideExtras() {
     flipButton_.UnregisterButton();
-    if (plate_.IsRegistered()) {
-        Game().Messages().ClearMessage();
-        Game().Messages().SetBackdrop(nullptr);
-        plate_.UnregisterThis();
-        plate_.Hide();
-    }
+    stuckNotice_.Hide(Game().Messages());
 }
 
 void ColumnFlipperGame::ScreenLeftClick(CPoint point) {

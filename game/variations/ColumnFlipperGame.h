@@ -9,6 +9,7 @@
 // message plate is drawn only while the board waits for a flip.
 #pragma once
 
+#include "app/NoticePlate.h"
 #include "board/Columns.h"
 #include "kernel/Button.h"
 #include "kernel/Overlay.h"
@@ -39,7 +40,7 @@ public:
     bool Armed() const { return armed_; }
     LuButton& FlipButton() { return flipButton_; }
     // The plate under the message line; registered only while the message is shown.
-    LuOverlay& Plate() { return plate_; }
+    LuOverlay& Plate() { return stuckNotice_.Overlay(); }
 
 protected:
     void ShowExtras() override;
@@ -51,6 +52,8 @@ private:
     void OnPairRemoved() override;
     // The test with a flip that would make a pair as the way out.
     void CheckBoard() override;
+    // Lost only when no flip would make a pair either.
+    bool Lost() override;
     // Shows or takes away the message that a flip would make a pair.
     void ShowStuck(bool stuck);
     // Whether the board has no free pair while some flips would make one (the game not over).
@@ -60,5 +63,5 @@ private:
     BOARD::ColumnFlipper flipper_;
     bool armed_ = false;
     LuButton flipButton_;
-    LuOverlay plate_;  // the light plate the message line is printed on
+    NoticePlate stuckNotice_;  // the message line on its plate while a flip would make a pair
 };

@@ -9,11 +9,24 @@
 #include "kernel/Input.h"
 #include "kernel/Mivor.h"
 
-GameScreen::GameScreen(Roviz& game, const VARIATION& variation) : RovizScreen(game), variation_(variation) {}
+namespace {
+
+// The advice after a loss lies over the bottom of the board, just above the status line, in two
+// lines at most.
+const CRect kLossPlateRect{150, 531, 792, 575};
+const CRect kLossTextRect{158, 536, 786, 574};
+
+}  // namespace
+
+GameScreen::GameScreen(Roviz& game, const VARIATION& variation)
+    : RovizScreen(game), variation_(variation), lossNotice_(kLossPlateRect, kLossTextRect) {}
 
 void GameScreen::InstallHooks() {
     Roviz& game = Game();
-    game.Play().SetGameOverHook([this] { OnPairRemoved(); });
+    game.Play().SetGameOverHook([this] {
+        OnPairRemoved();
+        AdviseIfLost();
+    });
     game.Play().SetStatusHook(nullptr);
     game.Saves().SetSaveExtraHook(game.Saves().DefaultSaveHook());
     game.Saves().SetLoadExtraHook(game.Saves().DefaultLoadHook());
@@ -25,6 +38,36 @@ void GameScreen::OnPairRemoved() {
 }
 
 void GameScreen::CheckBoard() { Game().Play().CheckGameOver(Rescue(), true); }
+
+// ---- Advice after a loss ---------------------------------------------------------------------------------
+
+bool GameScreen::Lost() {
+    BOARD::RovizBoard& board = Game().Board();
+    return !board.BoardCleared() && board.FreePairCount() == 0;
+}
+
+void GameScreen::AdviseIfLost() {
+    if ((Buttons() & MainScreen::kMaskUndo) == 0 || !Lost()) return;
+    const LuString text = Game().LossAdvice();
+    if (!text.empty()) lossNotice_.Show(Game().Messages(), text);
+}
+
+void GameScreen::DropLossNotice() {
+    if (lossNotice_.Hide(Game().Messages())) Game().Main().FullRedraw();
+}
+
+void GameScreen::ResumeAfterUndo() {
+    Roviz& game = Game();
+    BOARD::BoardPlay& play = game.Play();
+    if (!play.GameOver() || game.Board().BoardCleared() || !game.Game().History().CanRedo()) return;
+    play.SetGameOver(false);
+    game.EnableButton(BOARD::BoardButton::Shuffle, true);
+    game.EnableButton(BOARD::BoardButton::Hint, true);
+    OnResumed();
+    play.PauseClock(false);
+    MIVOR::DebugTrace("Lost game resumed after Undo\n");
+    game.Main().FullRedraw();
+}
 
 void GameScreen::NewGame() {
     Roviz& game = Game();
@@ -131,6 +174,7 @@ void GameScreen::ScreenLeave(unsigned nextState) {
     game.Resources().Pointer().SetCurrentImage(0);
     game.Main().UnregisterButtons();
     HideExtras();
+    lossNotice_.Hide(game.Messages());
     for (int i = 0; i < 2; ++i) game.Resources().Removal(i).Park();
     // Time spent on the options, help, statistics and load screens does not count.
     if (IsOverlayState(nextState)) game.Play().PauseClock(true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/MainScreen.h"
+#include "app/NoticePlate.h"
 #include "app/Screen.h"
 #include "board/GameType.h"
 #include "variations/Variations.h"
@@ -65,6 +66,16 @@ public:
     // cycle key and Return, moving between this screen's KeyTargets as on other screens.
     virtual bool KeysOnButtons() const { return false; }
 
+    // --- Advice after a loss: when a pair taken off leaves a game that offers Undo lost (Lost), the
+    // notice plate over the bottom of the board says how many Undo presses bring back a board that
+    // can still be won, or that none can; nothing when the solver did not decide in time. Any button
+    // press and leaving the screen take the notice away.
+    void DropLossNotice();
+    bool LossNoticeShown() const { return lossNotice_.Shown(); }
+    // After an Undo press: a game the game-over test ended as lost goes on from the position undone
+    // to (clock, shuffle and hint as during play, the end picture gone).
+    void ResumeAfterUndo();
+
     const VARIATION& Variation() const { return variation_; }
     // The buttons the game adds to the main screen's (a tool, the spare, the zap); a right click on
     // the board cancels what any of them armed.
@@ -87,6 +98,10 @@ protected:
     virtual void CheckBoard();
     // Whether a board without a free pair still leaves the player a way out.
     virtual bool Rescue() const { return true; }
+    // Whether the board the last pair left is lost but for Undo: not cleared and no pair free.
+    virtual bool Lost();
+    // The variation's own buttons and counters again after a lost game was resumed (ResumeAfterUndo).
+    virtual void OnResumed() {}
     // A new game: layout, faces and history (the music, clock and pictures are done by the caller).
     virtual void NewGame();
     // After the screen was drawn: extra pieces the variation shows.
@@ -107,6 +122,10 @@ private:
     // Presses a registered, enabled button as a click on it would; false when there is none.
     bool PressButton(LuButton& button);
 
+    // After every pair taken off, once the variation's own step is done: the advice when Lost.
+    void AdviseIfLost();
+
     const VARIATION& variation_;
     bool inColumn_ = false;  // interface state: the keys are in the button column
+    NoticePlate lossNotice_;  // interface state: the advice after a loss, while it holds
 };

@@ -26,6 +26,7 @@ protected:
     void NewGame() override;
     void ShowExtras() override;
     void HideExtras() override;
+    void OnResumed() override { ShowAllowances(); }
 
 private:
     // Lights and buttons from the two counts.

@@ -321,6 +321,50 @@ TEST_F(PlayTest, HintShowsARandomFreePair) {
     EXPECT_TRUE(host.events.empty());
 }
 
+TEST_F(PlayTest, HintShowsTheChoosersPairOnlyWhenItMayBeTaken) {
+    // 0 and 1 match and are free; 2 lies on 3 (same face); 4 is a lone face; 5 was taken.
+    struct Case {
+        const char* what;
+        bool offers;
+        int a, b;
+        std::vector<int> shown;  // the pair expected, or empty for the random one
+    };
+    const std::vector<Case> cases = {
+        {"a free matching pair", true, 0, 1, {0, 1}},
+        {"a covered tile", true, 3, 0, {}},
+        {"faces that do not match", true, 0, 4, {}},
+        {"a tile already taken", true, 5, 0, {}},
+        {"a tile twice", true, 0, 0, {}},
+        {"an index off the board", true, 0, 99, {}},
+        {"no pair offered", false, 0, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceCells(board, {{0, 0, 1, 5}, {4, 0, 1, 5}, {8, 0, 2, 5}, {8, 0, 1, 5}, {12, 0, 1, 7}, {16, 0, 1, 5, true}});
+        int asked = 0;
+        play.SetHintChooser([&](int& a, int& b) {
+            ++asked;
+            a = c.a;
+            b = c.b;
+            return c.offers;
+        });
+        ASSERT_TRUE(play.Hint());
+        EXPECT_EQ(asked, 1);
+        std::vector<int> hinted;
+        for (int i = 0; i < board.Count(); ++i) {
+            if (board.Tile(i).hinted) hinted.push_back(i);
+        }
+        ASSERT_EQ(hinted.size(), 2u);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(hinted, c.shown);
+        } else {
+            for (int i : hinted) EXPECT_TRUE(board.IsFree(i) && !board.Tile(i).removed) << i;
+            EXPECT_EQ(board.Tile(hinted[0]).face, board.Tile(hinted[1]).face);
+        }
+    }
+    play.SetHintChooser(nullptr);
+}
+
 TEST_F(PlayTest, ClearHints) {
     PlaceCells(board, {{0, 0, 1, 5}, {4, 0, 1, 5}, {8, 0, 1, 6}});
     board.Tile(0).hinted = board.Tile(2).hinted = true;

@@ -245,10 +245,11 @@ TEST_F(ColumnFlipper, ABoardWithoutAPairIsLostOnlyWhenNoFlipWouldMakeOne) {
         EXPECT_EQ(Game().Play().GameOver(), c.lost);
         EXPECT_EQ(TraceCount("Effect Player Loses.tgw"), losses + (c.lost ? 1 : 0));
         EXPECT_EQ(TraceCount("Effect No More Matches.tgw"), stuck + (c.lost ? 0 : 1));
-        EXPECT_EQ(Game().Messages().Shown(), !c.lost);
-        if (!c.lost) {
-            EXPECT_EQ(Game().Messages().Text(), LuString(ColumnFlipperGame::kStuckMessage));
-        }
+        // Waiting for a flip, the line says so; lost, it gives the advice after a loss instead.
+        ASSERT_TRUE(Game().Messages().Shown());
+        EXPECT_EQ(Game().Messages().Text() == LuString(ColumnFlipperGame::kStuckMessage), !c.lost)
+            << Game().Messages().Text();
+        EXPECT_EQ(Flipper().LossNoticeShown(), c.lost);
     }
     // Only the lost game is counted.
     EXPECT_NE(Summary().find("0 / 1 - 0%"), LuString::npos) << Summary();
@@ -294,7 +295,8 @@ TEST_F(ColumnFlipper, TheRescuingFlipMakesThePairAndTakesTheMessageAway) {
     EXPECT_TRUE(Board().Tile(far[0]).removed);
     // Faces 1, 5 and 2 are left and the shut-in tile's column holds only itself: no flip helps now.
     EXPECT_TRUE(Game().Play().GameOver());
-    EXPECT_FALSE(Game().Messages().Shown());
+    EXPECT_NE(Game().Messages().Text(), LuString(ColumnFlipperGame::kStuckMessage));
+    EXPECT_TRUE(Flipper().LossNoticeShown());
 }
 
 TEST_F(ColumnFlipper, ARightClickDisarmsAndUnselects) {

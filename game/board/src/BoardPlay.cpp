@@ -202,7 +202,10 @@ bool BoardPlay::FindFreePartner(int index, int& partner) {
 bool BoardPlay::Hint() {
     if (board_.FreePairCount() == 0) return false;
     int a = 0, b = 0;
-    if (!FindRandomFreePair(a, b)) return false;
+    const bool chosen = hintChooser_ && hintChooser_(a, b) && a != b && a >= 0 && b >= 0 && a < board_.Count() &&
+                        b < board_.Count() && !board_.Tile(a).removed && !board_.Tile(b).removed &&
+                        TilesMatch(board_.Tile(a).face, board_.Tile(b).face) && board_.IsFree(a) && board_.IsFree(b);
+    if (!chosen && !FindRandomFreePair(a, b)) return false;
     ShowHints(LIST<int>{a, b});
     host_.PlaySound("Tool - Hint.tgw");
     return true;

@@ -46,7 +46,8 @@ public:
     // (two stacked tiles left are first put side by side). False, with the faces unchanged, when the
     // board is cleared, only one tile is free, or no shuffle could ever give a free pair.
     bool Shuffle();
-    // Shows a random free pair with the hint mark; false when there is none.
+    // Shows a free pair with the hint mark: the hint chooser's pair when it names one that is free and
+    // matching, else a random free pair; false when there is none.
     bool Hint();
     // Removes a random free pair at once (key "C" with cheats allowed); no game-over test follows.
     // False when cheats are off or no pair is free.
@@ -93,6 +94,11 @@ public:
     void SetStatusHook(Hook hook) { statusHook_ = std::move(hook); }
     const Hook& StatusHook() const { return statusHook_; }
 
+    // Picks the pair Hint shows (true with both tiles set), or declines; Hint checks the pair and falls
+    // back on a random one. Empty: always a random pair.
+    using HintChooser = std::function<bool(int& a, int& b)>;
+    void SetHintChooser(HintChooser chooser) { hintChooser_ = std::move(chooser); }
+
     // The "AllowCheats" option: CheatPair does nothing without it.
     void SetAllowCheats(bool allow) { allowCheats_ = allow; }
     bool AllowCheats() const { return allowCheats_; }
@@ -112,6 +118,7 @@ private:
     bool allowCheats_ = false;
     Hook gameOverHook_;
     Hook statusHook_;
+    HintChooser hintChooser_;
 };
 
 }  // namespace BOARD
