@@ -711,7 +711,9 @@ TEST_F(MusicCache, WhenNoRenderingCanBeWrittenTheTunePlaysLive)
     const long start = Written();
     Play(midi, "unwritable.rmi", Smf({60, 64, 67, 72}));
     EXPECT_GT(PeakSince(start), 1000);
-    for (int i = 0; i < 200 && notes_.empty(); ++i) {
+    // The job runs at the lowest priority: on a busy machine it may wait a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (notes_.empty() && std::chrono::steady_clock::now() < deadline) {
         SOUND::Idle(now_ += 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

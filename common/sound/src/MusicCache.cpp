@@ -370,18 +370,8 @@ bool WriteLoopStart(const std::string& path, int64_t loopStart)
 std::string Render(const Job& job, const std::atomic<bool>& cancel)
 {
     Rendering r;
-    std::string reason;
-    r.synth = synth::Make(job.rate, job.soundFont.c_str(), synth::kFullVolumeGain, r.settings, reason);
-    if (!r.synth)
-        return reason;
-    fluid_synth_system_reset(r.synth);
-    r.player = new_fluid_player(r.synth);
-    if (!r.player || fluid_player_add_mem(r.player, job.midi.data(), job.midi.size()) != FLUID_OK)
-        return "FluidSynth refuses the MIDI file";
-    // Looping as it plays in the game, so that the pass ends where the game's starts again.
-    fluid_player_set_loop(r.player, -1);
-
-    // The folder may be missing or unwritable, or a file may stand in its way.
+    // The folder may be missing or unwritable, or a file may stand in its way: found out before the
+    // synthesizer is made.
     COMMON::MakeDirectory(COMMON::ExtractDirectory(job.file));
     std::string temporary = job.file + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -393,6 +383,17 @@ std::string Render(const Job& job, const std::atomic<bool>& cancel)
         ::close(fd);
         return "cannot be written";
     }
+
+    std::string reason;
+    r.synth = synth::Make(job.rate, job.soundFont.c_str(), synth::kFullVolumeGain, r.settings, reason);
+    r.player = r.synth ? new_fluid_player(r.synth) : nullptr;
+    if (!r.synth || !r.player || fluid_player_add_mem(r.player, job.midi.data(), job.midi.size()) != FLUID_OK) {
+        std::fclose(out);
+        return r.synth ? "FluidSynth refuses the MIDI file" : reason;
+    }
+    fluid_synth_system_reset(r.synth);
+    // Looping as it plays in the game, so that the pass ends where the game's starts again.
+    fluid_player_set_loop(r.player, -1);
 
     r.encoder = FLAC__stream_encoder_new();
     r.comment = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
@@ -578,6 +579,16 @@ std::string Check(const std::string& path, const std::string& key, int rate, int
     // Finishing compares the checksum of what was decoded with the one in the header.
     if (!FLAC__stream_decoder_finish(d->flac))
         return "does not match its checksum";
+    // Played as the mixer plays it: through to the end, back to the loop frame, and on to the end
+    // again and a little past it. The seeks back are what linear decoding does not try.
+    std::unique_ptr<detail::cache::Stream> stream = detail::cache::Stream::Open(path, key, rate);
+    if (!stream)
+        return "does not open for playing";
+    constexpr int kChunk = 4096;
+    std::vector<int16_t> buffer(2 * kChunk);
+    for (int64_t left = 2 * int64_t(d->total) - d->loopStart + 1; left > 0; left -= kChunk)
+        if (!stream->Read(buffer.data(), int(std::min<int64_t>(left, kChunk))))
+            return "does not play through its loop";
     if (frames)
         *frames = int64_t(d->total);
     return {};
