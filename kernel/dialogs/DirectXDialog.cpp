@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <sys/mman.h>
+
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +37,38 @@ bool DrawsOverFullScreen() {
 QWidget* WithQt(QWidget* parent) {
     MIVOR::detail::EnsureQtApplication();
     return parent;
+}
+
+// Once the last dialog has closed, the pages of Qt's code and constant data that running it brought in
+// (some 10 MiB, most of the game's resident set) are let go: nothing touches them until the next
+// dialog, which maps them again from the page cache in a millisecond or two. Only mappings that hold
+// nothing but the file's own bytes are let go (no page written, e.g. relocated); a read after that
+// sees the same bytes.
+void ReleaseQtPages() {
+    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps) return;
+    unsigned long start = 0, end = 0;
+    bool candidate = false;
+    char line[1024];
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &from, &to, perms, &pathAt) >= 3 && pathAt > 0) {
+            const char* path = line + pathAt;
+            start = from;
+            end = to;
+            candidate = perms[1] != 'w' && perms[3] == 'p' &&
+                        (std::strstr(path, "/libQt6") || std::strstr(path, "/libicu") || std::strstr(path, "/qt6/plugins/"));
+            continue;
+        }
+        unsigned long anonymousKb = 0;
+        if (candidate && std::sscanf(line, "Anonymous: %lu kB", &anonymousKb) == 1) {
+            if (anonymousKb == 0) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            candidate = false;
+        }
+    }
+    std::fclose(smaps);
 }
 
 void CopyBackToFront() {
@@ -102,6 +138,7 @@ int LuDirectXDialog::DoModal() {
     OnDestroy();
     g_openDialogs.Remove(this);
     MIVOR::app::EndModal();
+    if (g_openDialogs.IsEmpty()) ReleaseQtPages();
     return result;
 }
 
