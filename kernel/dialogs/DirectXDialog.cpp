@@ -12,10 +12,16 @@
 #include <QVariant>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -69,6 +75,28 @@ void ReleaseQtPages() {
         }
     }
     std::fclose(smaps);
+}
+
+// Dialogs open (counted on the main thread, read by the releasing thread) and closed so far.
+std::atomic<int> g_dialogsRunning{0};
+std::atomic<unsigned> g_dialogsClosed{0};
+
+// Reading the mappings takes some 10 ms: a thread of the lowest priority does it, off the way of the
+// game, and only once no dialog has run for a few seconds, so that a player going from one dialog to
+// the next does not wait for Qt's pages to be mapped again.
+void ReleaseQtPagesSoon() {
+    static std::atomic<bool> waiting{false};
+    if (waiting.exchange(true)) return;
+    std::thread([] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+        unsigned closed = 0;
+        do {
+            closed = g_dialogsClosed;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        } while (g_dialogsRunning > 0 || g_dialogsClosed != closed);
+        ReleaseQtPages();
+        waiting = false;
+    }).detach();
 }
 
 void CopyBackToFront() {
@@ -133,12 +161,15 @@ int LuDirectXDialog::DoModal() {
             if (g_driver) g_driver(*this);
         });
     }
+    ++g_dialogsRunning;
     const int result = exec();
+    --g_dialogsRunning;
+    ++g_dialogsClosed;
     pump.stop();
     OnDestroy();
     g_openDialogs.Remove(this);
     MIVOR::app::EndModal();
-    if (g_openDialogs.IsEmpty()) ReleaseQtPages();
+    if (g_openDialogs.IsEmpty()) ReleaseQtPagesSoon();
     return result;
 }
 

@@ -114,7 +114,8 @@ void UseCache()
     }
     if (!ready.empty() && ready == g_music.startedKey && !synth::Streaming())
         if (auto stream = cache::Find(music->path, music->midi, ready, synth::MixerRate()))
-            synth::HandOver(std::move(stream));
+            if (synth::HandOver(std::move(stream)))
+                SOUND::detail::ReturnFreedMemory();   // the synthesizer's soundfont is gone
 }
 
 }  // namespace

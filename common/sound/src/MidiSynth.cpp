@@ -196,7 +196,8 @@ void StartStream(std::unique_ptr<cache::Stream> stream)
         std::swap(g_state.stream, stream);
         g_state.streamFailed = false;
     }
-    FreeSynth();
+    if (FreeSynth())
+        ReturnFreedMemory();
 }
 
 bool HandOver(std::unique_ptr<cache::Stream> stream)
