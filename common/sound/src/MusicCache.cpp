@@ -471,15 +471,20 @@ std::string Prepare(const Job& job, const std::atomic<bool>& cancel)
     return SOUND::cache::Check(job.file, job.key, job.rate);
 }
 
-// The background job and what the cache knows about its files, all on the sounds' thread apart from
-// `finished` and `result`, which the worker hands back.
-struct Jobs {
-    std::thread worker;
-    std::optional<Job> running;
-    std::optional<Job> waiting;
+// What the worker thread shares with the sounds' thread: it outlives the Jobs record when a worker
+// is let go unfinished.
+struct Work {
+    Job job;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
-    std::string result;                               // the worker's reason; read once `finished`
+    std::string result;   // the worker's reason; read once `finished`
+};
+
+// The background job and what the cache knows about its files, all on the sounds' thread.
+struct Jobs {
+    std::thread worker;
+    std::shared_ptr<Work> running;
+    std::optional<Job> waiting;
     std::map<std::string, std::pair<std::string, FileIdentity>> ready;   // file -> key, identity
     std::set<std::string> failed;                     // file and key of renderings that could not be written
     bool sweptTemporaries = false;
@@ -493,29 +498,35 @@ struct Jobs {
             COMMON::RemoveLeftoverTemporaries(COMMON::ExtractDirectory(job.file));
             sweptTemporaries = true;
         }
-        running = std::move(job);
-        cancel = false;
-        finished = false;
-        worker = std::thread([this, job = *running] {
+        running = std::make_shared<Work>();
+        running->job = std::move(job);
+        worker = std::thread([work = running] {
             // The player's game comes first: this thread takes what the processor has left.
             ::setpriority(PRIO_PROCESS, ::syscall(SYS_gettid), 19);
-            result = Prepare(job, cancel);
-            finished = true;
+            work->result = Prepare(work->job, work->cancel);
+            work->finished = true;
         });
     }
 
+    // A finished worker is joined. One still busy is told to stop and let go: at the lowest priority on
+    // a busy machine it may not run again for seconds (loading the soundfont, which it cannot leave),
+    // and the game must not wait for it to close. What it leaves half written is a temporary file.
     void Stop()
     {
-        cancel = true;
-        if (worker.joinable())
-            worker.join();
+        if (running) {
+            running->cancel = true;
+            if (running->finished)
+                worker.join();
+            else
+                worker.detach();
+        }
         running.reset();
         waiting.reset();
     }
 
     bool Knows(const std::string& file, const std::string& key) const
     {
-        return (running && running->key == key) || (waiting && waiting->key == key) ||
+        return (running && running->job.key == key) || (waiting && waiting->key == key) ||
                failed.count(file + '\n' + key);
     }
 };
@@ -626,19 +637,19 @@ std::unique_ptr<Stream> Find(std::string_view tunePath, std::string_view midi, c
 
 std::string Poll()
 {
-    if (!g_jobs.running || !g_jobs.finished)
+    if (!g_jobs.running || !g_jobs.running->finished)
         return {};
     g_jobs.worker.join();
-    const Job job = std::move(*g_jobs.running);
-    g_jobs.running.reset();
+    const std::shared_ptr<Work> work = std::move(g_jobs.running);
+    const Job& job = work->job;
     std::string readyKey;
     const std::optional<FileIdentity> identity = Identify(job.file);
-    if (g_jobs.result.empty() && identity) {
+    if (work->result.empty() && identity) {
         g_jobs.ready[job.file] = {job.key, *identity};
         readyKey = job.key;
     } else {
         g_jobs.failed.insert(job.file + '\n' + job.key);
-        SOUND::detail::Trace("the music cache " + job.file + " " + g_jobs.result +
+        SOUND::detail::Trace("the music cache " + job.file + " " + work->result +
                              "; the tune plays through the synthesizer");
     }
     if (g_jobs.waiting) {
