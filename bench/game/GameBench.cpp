@@ -5,9 +5,11 @@
 //   GameIdleCpuPercent   CPU time of the whole process per wall time with a board showing and nothing
 //                        happening, in % of one core, music off (20 s; the first argument changes the
 //                        length); the clock still ticks every second
-//   GameIdleCpuPercentWithMusic  the same while a game tune plays (the synthesiser's thread included)
+//   GameIdleCpuPercentWithMusic  the same while a game tune plays, streamed from the music cache (the
+//                        mixer's thread included; the tune is rendered into the cache first)
+//   GameIdleCpuPercentWithMusicLive  the same tune played through the synthesiser (no cache)
 //   GameIdleCpuPercentSelected   the same as GameIdleCpuPercent with one tile selected
-//   GameWakeupsPerSecond[WithMusic|Selected]  context switches per second of the whole process (all
+//   GameWakeupsPerSecond[WithMusic|WithMusicLive|Selected]  context switches per second of the whole process (all
 //                        threads, voluntary and involuntary) over the same runs: how often it wakes
 //   GameRssMiB           resident memory with a board showing
 //   GameAnonMiB          the anonymous part of it (heap, stacks, private mappings)
@@ -29,6 +31,8 @@
 #include "kernel/Dialog.h"
 #include "kernel/KernelDetail.h"
 #include "kernel/Mivor.h"
+#include "sound/MusicCache.h"
+#include "sound/Sound.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ double Median(std::vector<double> v) {
 void PrepareSettings() {
     appbench::PrepareEnvironment();
     COMMON::ReloadSettings();
+    // The music cache in the run's own folder: the tune is rendered during the run, as on a first start.
+    setenv("XDG_CACHE_HOME", (std::string(std::getenv("SORVALY_USER_DIR")) + "/cache").c_str(), 1);
     LuReg mivor("Mivor");
     mivor.Put("Windowed", true);
     mivor.PutDword("Engine", 0);
@@ -85,6 +91,8 @@ int main(int argc, char** argv) {
         if (argv[i][0] != '-') idleSeconds = std::atof(argv[i]);
     }
     PrepareSettings();
+    // The first figures with music are those of the synthesiser; the cache is switched on for the next.
+    SOUND::cache::Enable(false);
 
     constexpr int kStarts = 5;
     std::vector<double> toDialog, toIntro;
@@ -134,6 +142,15 @@ int main(int argc, char** argv) {
             return Rest{100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall,
                         static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF, true) - switches) / wall};
         };
+        const Rest withMusicLive = rest();
+        SOUND::cache::Enable(true);
+        LuMidi::Disable();
+        LuMidi::Enable();   // the tune starts again, through the synthesiser until its rendering is ready
+        for (int i = 0; i < 120 && !SOUND::cache::Streaming(); ++i) appbench::RunLoop(game, 0.5);
+        if (!SOUND::cache::Streaming()) {
+            std::fprintf(stderr, "the tune was not rendered into the music cache\n");
+            return 1;
+        }
         const Rest withMusic = rest();
         LuMidi::Disable();
         const Rest idle = rest();
@@ -153,9 +170,11 @@ int main(int argc, char** argv) {
         std::printf("BENCH GameIdleCpuPercent %.2f %%\n", idle.cpuPercent);
         std::printf("BENCH GameIdleCpuPercentSelected %.2f %%\n", selected.cpuPercent);
         std::printf("BENCH GameIdleCpuPercentWithMusic %.2f %%\n", withMusic.cpuPercent);
+        std::printf("BENCH GameIdleCpuPercentWithMusicLive %.2f %%\n", withMusicLive.cpuPercent);
         std::printf("BENCH GameWakeupsPerSecond %.2f 1/s\n", idle.wakeupsPerSecond);
         std::printf("BENCH GameWakeupsPerSecondSelected %.2f 1/s\n", selected.wakeupsPerSecond);
         std::printf("BENCH GameWakeupsPerSecondWithMusic %.2f 1/s\n", withMusic.wakeupsPerSecond);
+        std::printf("BENCH GameWakeupsPerSecondWithMusicLive %.2f 1/s\n", withMusicLive.wakeupsPerSecond);
         std::printf("BENCH GameRssMiB %.1f MiB\n", rss);
         std::printf("BENCH GameAnonMiB %.1f MiB\n", anon);
         std::printf("BENCH FullRedrawMs %.2f ms\n", Median(redraws));

@@ -237,6 +237,12 @@ LuString ConfigDir() {
     return CreatedFolder(std::move(dir), last, mutex);
 }
 
+LuString CacheDir() {
+    static std::mutex mutex;
+    static std::string last;
+    return CreatedFolder(FromEnvironment("XDG_CACHE_HOME", HomeDir() + "/.cache") + "/sorvaly", last, mutex);
+}
+
 bool MakeDirectory(std::string_view path) {
     if (path.empty()) return false;
     const std::string resolved = ResolvePath(path);

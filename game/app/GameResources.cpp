@@ -80,8 +80,6 @@ bool GameResources::LoadPictures() {
     endWin_.SetScreenPos(270, 118);
     if (!endLose_.Init("endgamelose.bmp", true)) Missing("endgamelose.bmp");
     endLose_.SetScreenPos(270, 118);
-    if (!scroll_.Init("scroll.jpg", false)) Missing("scroll.jpg");
-    if (!rock_.Init("rock.jpg", false)) Missing("rock.jpg");
 
     const bool fonts = black_.Init("font\\mono.bmp", kStatusCharacters) &&
                        white_.Init("font\\mono.bmp", kStatusCharacters);
@@ -92,6 +90,16 @@ bool GameResources::LoadPictures() {
     black_.SetColor(0);
     white_.SetColor(0xFFFFFF);
     return true;
+}
+
+LuOverlay& GameResources::Scroll() {
+    if (!scroll_.IsInitialized() && !scroll_.Init("scroll.jpg", false)) Missing("scroll.jpg");
+    return scroll_;
+}
+
+LuOverlay& GameResources::Rock() {
+    if (!rock_.IsInitialized() && !rock_.Init("rock.jpg", false)) Missing("rock.jpg");
+    return rock_;
 }
 
 LuString GameResources::SoundPath(const LuString& name) {

@@ -80,8 +80,10 @@ public:
     LuSprite& GameSaved() { return gameSaved_; }
     LuSprite& NothingSaved() { return nothingSaved_; }
     LuSprite& Fx(int i) { return fx_[i]; }
-    LuOverlay& Scroll() { return scroll_; }
-    LuOverlay& Rock() { return rock_; }
+    // Full-screen backgrounds for a variation's own screens, loaded when first asked for: none of the
+    // standard screens shows them, and each holds a screen's worth of pixels.
+    LuOverlay& Scroll();
+    LuOverlay& Rock();
     RemovalSprite& Removal(int i) { return removal_[i]; }
     // The third copy of the tile set, at (35, 151), for the variations that show a face in the column.
     LuSprite& SpareTile() { return spare_; }

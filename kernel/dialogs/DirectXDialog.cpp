@@ -11,7 +11,17 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -33,6 +43,60 @@ bool DrawsOverFullScreen() {
 QWidget* WithQt(QWidget* parent) {
     MIVOR::detail::EnsureQtApplication();
     return parent;
+}
+
+// Once the last dialog has closed, the pages of Qt's code and constant data that running it brought in
+// (some 10 MiB, most of the game's resident set) are let go: nothing touches them until the next
+// dialog, which maps them again from the page cache in a millisecond or two. Only mappings that hold
+// nothing but the file's own bytes are let go (no page written, e.g. relocated); a read after that
+// sees the same bytes.
+void ReleaseQtPages() {
+    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps) return;
+    unsigned long start = 0, end = 0;
+    bool candidate = false;
+    char line[1024];
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &from, &to, perms, &pathAt) >= 3 && pathAt > 0) {
+            const char* path = line + pathAt;
+            start = from;
+            end = to;
+            candidate = perms[1] != 'w' && perms[3] == 'p' &&
+                        (std::strstr(path, "/libQt6") || std::strstr(path, "/libicu") || std::strstr(path, "/qt6/plugins/"));
+            continue;
+        }
+        unsigned long anonymousKb = 0;
+        if (candidate && std::sscanf(line, "Anonymous: %lu kB", &anonymousKb) == 1) {
+            if (anonymousKb == 0) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            candidate = false;
+        }
+    }
+    std::fclose(smaps);
+}
+
+// Dialogs open (counted on the main thread, read by the releasing thread) and closed so far.
+std::atomic<int> g_dialogsRunning{0};
+std::atomic<unsigned> g_dialogsClosed{0};
+
+// Reading the mappings takes some 10 ms: a thread of the lowest priority does it, off the way of the
+// game, and only once no dialog has run for a few seconds, so that a player going from one dialog to
+// the next does not wait for Qt's pages to be mapped again.
+void ReleaseQtPagesSoon() {
+    static std::atomic<bool> waiting{false};
+    if (waiting.exchange(true)) return;
+    std::thread([] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+        unsigned closed = 0;
+        do {
+            closed = g_dialogsClosed;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        } while (g_dialogsRunning > 0 || g_dialogsClosed != closed);
+        ReleaseQtPages();
+        waiting = false;
+    }).detach();
 }
 
 void CopyBackToFront() {
@@ -97,11 +161,15 @@ int LuDirectXDialog::DoModal() {
             if (g_driver) g_driver(*this);
         });
     }
+    ++g_dialogsRunning;
     const int result = exec();
+    --g_dialogsRunning;
+    ++g_dialogsClosed;
     pump.stop();
     OnDestroy();
     g_openDialogs.Remove(this);
     MIVOR::app::EndModal();
+    if (g_openDialogs.IsEmpty()) ReleaseQtPagesSoon();
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundTestFiles.h"
+#include "sound/MusicCache.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ protected:
         LuMidi::Enable();
         LuMidi::PauseAll(false);
         LuMidi::SetDefaultVolume(100);
+        // The synthesizer's own tests: no background rendering runs beside them (the memory figures
+        // would count it). The music cache's tests switch it on.
+        SOUND::cache::Enable(false);
     }
 
     void TearDown() override
@@ -477,6 +482,251 @@ TEST_F(Music, ClosingTheMixerGivesItsMemoryBackToTheSystem)
     }
     IdleUntil({0, 2000}, false);
     EXPECT_LT(ResidentBytes() - before, 2 * kMiB);
+}
+
+// ---- The music cache -----------------------------------------------------------------------------
+
+// A looping tune is rendered into the cache in the background and streamed from there.
+class MusicCache : public Music {
+protected:
+    void SetUp() override
+    {
+        Music::SetUp();
+        SOUND::cache::Enable(true);
+        SOUND::SetErrorHandler([this](const LuString& text) { notes_.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        SOUND::SetErrorHandler({});
+        Music::TearDown();
+    }
+
+    // Loads `smf` as a tune of that name and plays it looping.
+    void Play(LuMidi& midi, const std::string& name, const std::string& smf)
+    {
+        ASSERT_NE(midi.LoadSong(WriteTempFile(name, Rmi(smf))), 0) << SOUND::LastError();
+        ASSERT_NE(midi.Play(1), 0) << SOUND::LastError();
+    }
+
+    // Runs Idle, as the game's loop does, until the tune plays from its cache file; false after 30 s.
+    bool WaitForStream()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!SOUND::cache::Streaming()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            now_ += 50;
+            SOUND::Idle(now_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    static std::string CacheFile(const std::string& name) { return SOUND::cache::FileFor(TempDir() + "/" + name); }
+
+    static std::string KeyOf(const std::string& smf)
+    {
+        return SOUND::cache::Key(smf, "/usr/share/sounds/sf2/TimGM6mb.sf2", 44100);
+    }
+
+    uint32_t now_ = 0;
+    std::vector<LuString> notes_;
+};
+
+TEST_F(MusicCache, ATunePlaysLiveUntilItsRenderingIsReadyThenFromTheFile)
+{
+    const std::string smf = Smf({60, 64, 67, 72});
+    LuMidi midi;
+    const long start = Written();
+    Play(midi, "cached1.rmi", smf);
+    EXPECT_FALSE(SOUND::cache::Streaming()) << "the first play cannot wait for the rendering";
+    EXPECT_GT(PeakSince(start), 1000);
+    ASSERT_TRUE(WaitForStream());
+    EXPECT_EQ(SOUND::cache::Check(CacheFile("cached1.rmi"), KeyOf(smf), 44100), "");
+    EXPECT_GT(PeakSince(Written() + kSettle, kBytesPerSecond), 1000) << "the file plays on";
+
+    LuMidi::StopAll();
+    EXPECT_FALSE(SOUND::cache::Streaming());
+    const long again = Written();
+    Play(midi, "cached1.rmi", smf);
+    EXPECT_TRUE(SOUND::cache::Streaming()) << "played from the file at once";
+    EXPECT_GT(PeakSince(again), 1000);
+    EXPECT_TRUE(notes_.empty()) << notes_.front();
+}
+
+// The two ways of playing a tune must sound the same: the file holds what the synthesizer plays.
+TEST_F(MusicCache, TheRenderingIsWhatTheSynthesizerPlays)
+{
+    const std::string smf = Smf({60, 67, 64, 72}, 48, 40);
+    // The samples of one pass from its first sound on.
+    auto onePass = [&](bool cached) {
+        SOUND::CloseAudio();
+        NewOutputFile();
+        EXPECT_TRUE(SOUND::OpenAudio());
+        LuMidi midi;
+        Play(midi, "compare.rmi", smf);
+        EXPECT_EQ(SOUND::cache::Streaming(), cached);
+        const long from = Written();
+        PeakSince(from, 5 * kBytesPerSecond);
+        LuMidi::StopAll();
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<int16_t> samples(size_t(Written()) / 2);
+        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+        const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 64; });
+        return std::vector<int16_t>(first, samples.end());
+    };
+    {
+        LuMidi midi;
+        Play(midi, "compare.rmi", smf);
+        ASSERT_TRUE(WaitForStream());
+        LuMidi::StopAll();
+    }
+    SOUND::cache::Enable(false);
+    const std::vector<int16_t> live = onePass(false);
+    SOUND::cache::Enable(true);
+    const std::vector<int16_t> cached = onePass(true);
+    // The tune lasts a second: its first pass starts from silence, the second with the end of the first
+    // still sounding. Those two are the same sample for sample (but for the synthesizer's dither); later
+    // passes of the synthesizer differ from each other as much as from the file: a note may start a
+    // 64-frame block earlier or later.
+    constexpr size_t kTwoPasses = 2 * 43900 * 2;   // from the first sound, a little after the start
+    ASSERT_GE(std::min(live.size(), cached.size()), 2 * kTwoPasses) << "four passes were heard both ways";
+    int worst = 0;
+    for (size_t i = 0; i < kTwoPasses; ++i)
+        worst = std::max(worst, std::abs(int(live[i]) - int(cached[i])));
+    auto peak = [](const std::vector<int16_t>& samples) {
+        return *std::max_element(samples.begin() + kTwoPasses, samples.begin() + 2 * kTwoPasses);
+    };
+    EXPECT_NEAR(peak(cached), peak(live), peak(live) / 20) << "the file goes on playing its second pass";
+    EXPECT_LE(worst, 4) << "the streamed tune differs from the synthesizer's";
+}
+
+TEST_F(MusicCache, AStaleRenderingIsMadeAgain)
+{
+    LuMidi midi;
+    const std::string before = Smf({60, 64, 67, 72});
+    Play(midi, "changing.rmi", before);
+    ASSERT_TRUE(WaitForStream());
+    LuMidi::StopAll();
+
+    // The same file name with another tune in it: the old rendering is not played.
+    const std::string after = Smf({72, 67, 64, 60}, 96, 19);
+    Play(midi, "changing.rmi", after);
+    EXPECT_FALSE(SOUND::cache::Streaming());
+    ASSERT_TRUE(WaitForStream());
+    const std::string file = CacheFile("changing.rmi");
+    EXPECT_EQ(SOUND::cache::Check(file, KeyOf(after), 44100), "");
+    EXPECT_NE(SOUND::cache::Check(file, KeyOf(before), 44100), "");
+}
+
+// The key changes with everything the rendering depends on.
+TEST_F(MusicCache, TheKeyFollowsTheTuneTheSoundfontAndTheRate)
+{
+    const std::string font = WriteTempFile("font.sf2", std::string(1000, 'x'));
+    const std::string smf = Smf({60, 64});
+    const std::string key = SOUND::cache::Key(smf, font, 44100);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(SOUND::cache::Key(smf, font, 44100), key);
+
+    struct Case {
+        const char* name;
+        std::function<std::string()> key;
+    };
+    const Case cases[] = {
+        {"another tune", [&] { return SOUND::cache::Key(Smf({60, 65}), font, 44100); }},
+        {"another rate", [&] { return SOUND::cache::Key(smf, font, 48000); }},
+        {"the soundfont rewritten",
+         [&] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             WriteTempFile("font.sf2", std::string(1000, 'y'));
+             return SOUND::cache::Key(smf, font, 44100);
+         }},
+        {"the soundfont grown",
+         [&] {
+             WriteTempFile("font.sf2", std::string(1001, 'x'));
+             return SOUND::cache::Key(smf, font, 44100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(c.key(), key);
+    }
+    EXPECT_EQ(SOUND::cache::Key(smf, TempDir() + "/no-such.sf2", 44100), "") << "no soundfont, no key";
+}
+
+TEST_F(MusicCache, ADamagedRenderingIsNeverPlayedAndIsMadeAgain)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"cut before the audio", [](std::string& bytes) { bytes.resize(100); }},
+        {"empty", [](std::string& bytes) { bytes.clear(); }},
+        {"rubbish", [](std::string& bytes) { bytes.assign(bytes.size(), '\x5a'); }},
+        {"one audio byte changed", [](std::string& bytes) { bytes[bytes.size() * 2 / 3] ^= 0x10; }},
+    };
+    const std::string smf = Smf({60, 64, 67, 72});
+    const std::string file = CacheFile("damaged.rmi");
+    LuMidi midi;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Play(midi, "damaged.rmi", smf);
+        ASSERT_TRUE(WaitForStream());
+        LuMidi::StopAll();
+
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        damage.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        EXPECT_NE(SOUND::cache::Check(file, KeyOf(smf), 44100), "");
+
+        const long start = Written();
+        Play(midi, "damaged.rmi", smf);
+        EXPECT_FALSE(SOUND::cache::Streaming()) << "the damaged file is played";
+        EXPECT_GT(PeakSince(start), 1000) << "the synthesizer plays meanwhile";
+        ASSERT_TRUE(WaitForStream()) << "made again";
+        EXPECT_EQ(SOUND::cache::Check(file, KeyOf(smf), 44100), "");
+        LuMidi::StopAll();
+    }
+}
+
+TEST_F(MusicCache, WhenNoRenderingCanBeWrittenTheTunePlaysLive)
+{
+    // A file stands where the cache folder should be.
+    const std::string home = TempDir() + "/blocked-cache";
+    std::filesystem::create_directories(home);
+    WriteTempFile("blocked-cache/sorvaly", "not a folder");
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CACHE_HOME", home.c_str(), 1);
+
+    const LuString lastError = SOUND::LastError();
+    LuMidi midi;
+    const long start = Written();
+    Play(midi, "unwritable.rmi", Smf({60, 64, 67, 72}));
+    EXPECT_GT(PeakSince(start), 1000);
+    // The job runs at the lowest priority: on a busy machine it may wait a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (notes_.empty() && std::chrono::steady_clock::now() < deadline) {
+        SOUND::Idle(now_ += 50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(notes_.size(), 1u) << "one trace line";
+    EXPECT_NE(notes_.front().find("cannot be written"), std::string::npos) << notes_.front();
+    EXPECT_FALSE(SOUND::cache::Streaming());
+    EXPECT_GT(PeakSince(Written() + kSettle, kBytesPerSecond), 1000) << "the synthesizer plays on";
+    EXPECT_EQ(SOUND::LastError(), lastError) << "not a failure of the tune";
+
+    if (old)
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

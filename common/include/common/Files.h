@@ -35,6 +35,9 @@ LuString UserDir();
 // Where settings.ini lives: $SORVALY_USER_DIR when set, else $XDG_CONFIG_HOME/sorvaly
 // (default ~/.config/sorvaly). Created on first use.
 LuString ConfigDir();
+// Where the game keeps what it can make again (rendered music): $XDG_CACHE_HOME/sorvaly (default
+// ~/.cache/sorvaly). Created on first use when possible; answered even when it could not be created.
+LuString CacheDir();
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeDirectory(std::string_view path);

@@ -1,5 +1,6 @@
 // LuMidi: music. A tune keeps its Standard MIDI File; the one being played is rendered by the library's
-// single synthesizer (MidiSynth), which holds the soundfont only while tunes play.
+// single synthesizer (MidiSynth), which holds the soundfont only while tunes play, or, once the music
+// cache holds a looping tune, streamed from its cache file.
 #include "SoundDetail.h"
 
 #include <algorithm>
@@ -8,12 +9,14 @@
 #include <SDL.h>
 
 #include "MidiSynth.h"
+#include "MusicCacheDetail.h"
 #include "common/Files.h"
 #include "sound/Sound.h"
 
 namespace {
 
 namespace synth = SOUND::detail::synth;
+namespace cache = SOUND::detail::cache;
 
 struct Tune {
     LuString path;
@@ -27,6 +30,7 @@ struct MusicState {
     const Tune* current = nullptr;       // asked to play; only remembered while music is disabled
     bool loop = false;
     const Tune* started = nullptr;       // the synthesizer's tune: playing, paused or over
+    std::string startedKey;              // its music cache key; empty when it is not cached
     SOUND::detail::QuietTime quiet;      // without a tune, for freeing the synthesizer
 };
 MusicState g_music;
@@ -38,6 +42,17 @@ bool StartCurrent()
     const Tune* music = g_music.current;
     if (!SOUND::detail::WakeMixer())
         return true;
+    g_music.startedKey.clear();
+    if (g_music.loop && SOUND::cache::Enabled()) {
+        const int rate = synth::MixerRate();
+        g_music.startedKey = SOUND::cache::Key(music->midi, SOUND::detail::SoundFont(), rate);
+        if (auto stream = cache::Find(music->path, music->midi, g_music.startedKey, rate)) {
+            synth::StartStream(std::move(stream));
+            g_music.started = music;
+            g_music.quiet.Restart();
+            return true;
+        }
+    }
     if (std::string reason = synth::Start(music->midi, g_music.loop); !reason.empty()) {
         SOUND::detail::ReportError(music->path, reason);
         g_music.current = nullptr;
@@ -82,8 +97,32 @@ void SOUND::detail::ReleaseMusic()
     g_music.quiet.Restart();
 }
 
+namespace {
+
+// The tune the synthesizer plays changes over to its cache file as soon as the file is ready; a cache
+// file that fails while it plays is thrown away and the tune starts again through the synthesizer.
+void UseCache()
+{
+    const std::string ready = cache::Poll();
+    const Tune* music = g_music.started;
+    if (!music || g_music.current != music)
+        return;
+    if (synth::StreamFailed()) {
+        cache::Discard(music->path);
+        StartCurrent();
+        return;
+    }
+    if (!ready.empty() && ready == g_music.startedKey && !synth::Streaming())
+        if (auto stream = cache::Find(music->path, music->midi, ready, synth::MixerRate()))
+            if (synth::HandOver(std::move(stream)))
+                SOUND::detail::ReturnFreedMemory();   // the synthesizer's soundfont is gone
+}
+
+}  // namespace
+
 void SOUND::detail::IdleMusic(uint32_t nowMs)
 {
+    UseCache();
     // A synthesizer left without a tune holds the soundfont's instruments for nothing; the next tune
     // makes one again in a few tens of milliseconds.
     if (g_music.quiet.Over(MusicBusy(), nowMs) && synth::Release()) {

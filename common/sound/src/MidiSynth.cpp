@@ -3,6 +3,8 @@
 #include "MidiSynth.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -15,19 +17,17 @@
 
 namespace {
 
-// FluidSynth's own default gain is 0.2. SDL_mixer's decoder played a tune at full music volume with
-// 1.2, the loudness the game's tunes were checked at; they keep it.
-constexpr float kFullVolumeGain = 1.2f;
-// The densest game tune sounds 79 voices at once, notes and release tails together. FluidSynth's
-// default of 256 costs some 10 KiB a voice.
-constexpr int kPolyphony = 128;
+namespace synth = SOUND::detail::synth;
 
-// The render hook reads `synth`, `player` and `paused` under the mutex; only this thread writes them.
+// The render hook reads everything below the mutex under it; only this thread writes it.
 struct SynthState {
     std::mutex mutex;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;   // the tune started last; null when stopped
+    int64_t liveFrames = 0;             // rendered by the synthesizer since the player started
+    std::unique_ptr<SOUND::detail::cache::Stream> stream;   // the cache file playing, or null
+    bool streamFailed = false;
     bool paused = false;
     int volume = 100;                   // 0..100
 };
@@ -35,18 +35,41 @@ SynthState g_state;
 
 float Gain(int volume)
 {
-    return kFullVolumeGain * float(volume) / 100.0f;
+    return synth::kFullVolumeGain * float(volume) / 100.0f;
+}
+
+// A cache file holds the tune at full volume; the synthesizer's gain scales it the same way.
+void ApplyVolume(int16_t* samples, int count, int volume)
+{
+    if (volume >= 100)
+        return;
+    for (int i = 0; i < count; ++i)
+        samples[i] = int16_t(int(samples[i]) * volume / 100);
 }
 
 // SDL's audio thread, once for every mixer buffer. The buffer holds silence; the effects are mixed
 // into it afterwards.
-void Render(void*, Uint8* stream, int bytes)
+void Render(void*, Uint8* buffer, int bytes)
 {
     std::lock_guard lock(g_state.mutex);
-    if (!g_state.player || g_state.paused)
+    if (g_state.paused)
         return;
     constexpr int kFrameBytes = 2 * int(sizeof(int16_t));
-    fluid_synth_write_s16(g_state.synth, bytes / kFrameBytes, stream, 0, 2, stream, 1, 2);
+    const int frames = bytes / kFrameBytes;
+    if (g_state.stream) {
+        auto* samples = reinterpret_cast<int16_t*>(buffer);
+        if (g_state.streamFailed || !g_state.stream->Read(samples, frames)) {
+            g_state.streamFailed = true;
+            std::memset(buffer, 0, size_t(bytes));
+            return;
+        }
+        ApplyVolume(samples, frames * 2, g_state.volume);
+        return;
+    }
+    if (!g_state.player)
+        return;
+    fluid_synth_write_s16(g_state.synth, frames, buffer, 0, 2, buffer, 1, 2);
+    g_state.liveFrames += frames;
 }
 
 // Makes the synthesizer for the running mixer unless there is one. Empty on success, else the reason.
@@ -55,34 +78,17 @@ std::string Load()
     if (g_state.synth)
         return {};
     const char* soundFont = SOUND::detail::SoundFont();
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (!soundFont || Mix_QuerySpec(&rate, &format, &channels) == 0)
+    const int rate = synth::MixerRate();
+    if (!soundFont || rate == 0)
         return "no soundfont or no mixer for the synthesizer";
-
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings)
-        return "FluidSynth has no memory for its settings";
-    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
-    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
-    // An instrument's samples are read from the soundfont when a tune selects it, rather than all 6
-    // MiB of them up front: a tune uses a handful of the 128 instruments.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    // Pinning them in memory would only keep the system from paging out a game left in the background.
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
-        if (synth)
-            delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        return std::string("the soundfont ") + soundFont + " does not load";
-    }
-    fluid_synth_set_gain(synth, Gain(g_state.volume));
-
+    std::string reason;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* made = synth::Make(rate, soundFont, Gain(g_state.volume), settings, reason);
+    if (!made)
+        return reason;
     std::lock_guard lock(g_state.mutex);
     g_state.settings = settings;
-    g_state.synth = synth;
+    g_state.synth = made;
     return {};
 }
 
@@ -94,63 +100,8 @@ void DropPlayer()
     g_state.player = nullptr;
 }
 
-}  // namespace
-
-namespace SOUND::detail::synth {
-
-void Connect()
-{
-    Mix_HookMusic(Render, nullptr);
-}
-
-std::string Start(std::string_view midi, bool loop)
-{
-    if (std::string reason = Load(); !reason.empty())
-        return reason;
-    std::lock_guard lock(g_state.mutex);
-    DropPlayer();
-    // Whatever the last tune left sounding goes, and its instruments and controllers with it.
-    fluid_synth_system_reset(g_state.synth);
-    fluid_player_t* player = new_fluid_player(g_state.synth);
-    if (!player)
-        return "FluidSynth has no memory for a player";
-    if (fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK) {
-        delete_fluid_player(player);
-        return "FluidSynth refuses the MIDI file";
-    }
-    fluid_player_set_loop(player, loop ? -1 : 1);
-    fluid_player_play(player);
-    g_state.player = player;
-    return {};
-}
-
-void Stop()
-{
-    std::lock_guard lock(g_state.mutex);
-    DropPlayer();
-}
-
-void Pause(bool paused)
-{
-    std::lock_guard lock(g_state.mutex);
-    g_state.paused = paused;
-}
-
-void SetVolume(int percent)
-{
-    g_state.volume = percent;
-    if (g_state.synth)
-        fluid_synth_set_gain(g_state.synth, Gain(percent));
-}
-
-bool Busy()
-{
-    std::lock_guard lock(g_state.mutex);
-    return g_state.player &&
-           (g_state.paused || fluid_player_get_status(g_state.player) == FLUID_PLAYER_PLAYING);
-}
-
-bool Release()
+// Frees the synthesizer; true when there was one. The player must be gone.
+bool FreeSynth()
 {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
@@ -165,6 +116,159 @@ bool Release()
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return true;
+}
+
+}  // namespace
+
+namespace SOUND::detail::synth {
+
+fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason)
+{
+    settings = new_fluid_settings();
+    if (!settings) {
+        reason = "FluidSynth has no memory for its settings";
+        return nullptr;
+    }
+    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+    fluid_settings_setint(settings, "synth.polyphony", synth::kPolyphony);
+    // An instrument's samples are read from the soundfont when a tune selects it, rather than all 6
+    // MiB of them up front: a tune uses a handful of the 128 instruments.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // Pinning them in memory would only keep the system from paging out a game left in the background.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_synth_t* made = new_fluid_synth(settings);
+    if (!made || fluid_synth_sfload(made, soundFont, 1) == FLUID_FAILED) {
+        if (made)
+            delete_fluid_synth(made);
+        delete_fluid_settings(settings);
+        settings = nullptr;
+        reason = std::string("the soundfont ") + soundFont + " does not load";
+        return nullptr;
+    }
+    // FluidSynth's own default gain is 0.2. SDL_mixer's decoder played a tune at full music volume
+    // with 1.2, the loudness the game's tunes were checked at; they keep it.
+    fluid_synth_set_gain(made, gain);
+    return made;
+}
+
+int MixerRate()
+{
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) == 0 ? 0 : rate;
+}
+
+void Connect()
+{
+    Mix_HookMusic(Render, nullptr);
+}
+
+std::string Start(std::string_view midi, bool loop)
+{
+    if (std::string reason = Load(); !reason.empty())
+        return reason;
+    std::unique_ptr<cache::Stream> stream;   // freed outside the lock
+    std::lock_guard lock(g_state.mutex);
+    stream = std::move(g_state.stream);
+    DropPlayer();
+    // Whatever the last tune left sounding goes, and its instruments and controllers with it.
+    fluid_synth_system_reset(g_state.synth);
+    fluid_player_t* player = new_fluid_player(g_state.synth);
+    if (!player)
+        return "FluidSynth has no memory for a player";
+    if (fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK) {
+        delete_fluid_player(player);
+        return "FluidSynth refuses the MIDI file";
+    }
+    fluid_player_set_loop(player, loop ? -1 : 1);
+    fluid_player_play(player);
+    g_state.player = player;
+    g_state.liveFrames = 0;
+    return {};
+}
+
+void StartStream(std::unique_ptr<cache::Stream> stream)
+{
+    {
+        std::lock_guard lock(g_state.mutex);
+        DropPlayer();
+        std::swap(g_state.stream, stream);
+        g_state.streamFailed = false;
+    }
+    if (FreeSynth())
+        ReturnFreedMemory();
+}
+
+bool HandOver(std::unique_ptr<cache::Stream> stream)
+{
+    {
+        std::lock_guard lock(g_state.mutex);
+        if (!g_state.player || g_state.stream || stream->Frames() <= 0)
+            return false;
+        // The hook waits for the lock, so the file takes over exactly where the synthesizer stopped.
+        if (!stream->Seek(stream->PlaceOf(g_state.liveFrames)))
+            return false;
+        DropPlayer();
+        g_state.stream = std::move(stream);
+        g_state.streamFailed = false;
+    }
+    FreeSynth();
+    return true;
+}
+
+bool Streaming()
+{
+    std::lock_guard lock(g_state.mutex);
+    return g_state.stream != nullptr;
+}
+
+bool StreamFailed()
+{
+    std::lock_guard lock(g_state.mutex);
+    return g_state.stream && g_state.streamFailed;
+}
+
+void Stop()
+{
+    std::unique_ptr<cache::Stream> stream;   // freed outside the lock
+    std::lock_guard lock(g_state.mutex);
+    DropPlayer();
+    stream = std::move(g_state.stream);
+}
+
+void Pause(bool paused)
+{
+    std::lock_guard lock(g_state.mutex);
+    g_state.paused = paused;
+}
+
+void SetVolume(int percent)
+{
+    std::lock_guard lock(g_state.mutex);
+    g_state.volume = percent;
+    if (g_state.synth)
+        fluid_synth_set_gain(g_state.synth, Gain(percent));
+}
+
+bool Busy()
+{
+    std::lock_guard lock(g_state.mutex);
+    if (g_state.stream)
+        return true;
+    return g_state.player &&
+           (g_state.paused || fluid_player_get_status(g_state.player) == FLUID_PLAYER_PLAYING);
+}
+
+bool Release()
+{
+    std::unique_ptr<cache::Stream> stream;
+    {
+        std::lock_guard lock(g_state.mutex);
+        stream = std::move(g_state.stream);
+    }
+    const bool synthFreed = FreeSynth();
+    return synthFreed || stream != nullptr;
 }
 
 }  // namespace SOUND::detail::synth

@@ -6,14 +6,36 @@
 // with none there, with the settings the game's tunes need (see MidiSynth.cpp), and freed when the
 // mixer closes or no tune has played for a while.
 //
+// A looping tune whose cache file is ready plays from that file instead (MusicCache.h): the hook then
+// streams it, and no synthesizer is held.
+//
 // Everything here is called on the thread that plays the sounds; SDL's audio thread only renders. The
 // synthesizer renders 16-bit stereo, the only format the mixer is opened with.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include <fluidsynth.h>
+
+#include "MusicCacheDetail.h"
+
 namespace SOUND::detail::synth {
+
+// The loudness of the synthesizer at full music volume.
+constexpr float kFullVolumeGain = 1.2f;
+// The densest game tune sounds 79 voices at once, notes and release tails together. FluidSynth's
+// default of 256 costs some 10 KiB a voice.
+constexpr int kPolyphony = 128;
+
+// A synthesizer with the soundfont loaded and the settings the game's tunes are played with, rendering
+// at `rate` frames a second; `settings` receives what delete_fluid_settings must free after it. Null
+// with the reason when it cannot be made. The live tune and the cache's renderings both come from here,
+// so that they sound the same.
+fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason);
+// The running mixer's frames a second; 0 without a mixer.
+int MixerRate();
 
 // Renders into the mixer just opened (its music hook).
 void Connect();
@@ -21,6 +43,15 @@ void Connect();
 // played; makes the synthesizer first when there is none. While paused the tune waits for
 // Pause(false). Empty on success, else the reason.
 std::string Start(std::string_view midi, bool loop);
+// Plays a cache file in place of whatever played, from its start; frees the synthesizer.
+void StartStream(std::unique_ptr<cache::Stream> stream);
+// Changes a tune the synthesizer plays over to its cache file, at the same place, and frees the
+// synthesizer; false (the synthesizer plays on) when there is no such tune or the file cannot seek.
+bool HandOver(std::unique_ptr<cache::Stream> stream);
+// True while a cache file plays (or waits, paused).
+bool Streaming();
+// True once the playing cache file failed to decode; it plays silence until the tune starts again.
+bool StreamFailed();
 // Silences the tune at once and drops it; the synthesizer stays.
 void Stop();
 // A paused synthesizer renders nothing and its tune stands still. Holds for synthesizers made later.
@@ -29,7 +60,7 @@ void Pause(bool paused);
 void SetVolume(int percent);
 // A tune started and not over, or one paused.
 bool Busy();
-// Frees the synthesizer and its tune; true when there was one.
+// Frees the synthesizer and its tune, or the cache file playing; true when there was either.
 bool Release();
 
 }  // namespace SOUND::detail::synth

@@ -36,6 +36,9 @@ private:
 
 // Records "<file>: <reason>" as the last error and hands it to the error handler.
 void ReportError(std::string_view file, std::string_view reason);
+// Hands a note about something the player does not notice (the music cache falling back to the
+// synthesizer) to the error handler, without making it the last error.
+void Trace(std::string_view text);
 
 // Before anything is decoded or started: opens the mixer again when Idle closed it, and starts the
 // quiet time anew. False when there is no device (any more): the library then stays silent.

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "MusicCacheDetail.h"
 #include "common/Files.h"
 #include "sound/Sound.h"
 
@@ -113,6 +114,7 @@ bool OpenAudio()
 
 void CloseAudio()
 {
+    detail::cache::Shutdown();
     if (g_device.open) {
         if (!g_device.mixerClosed)
             CloseMixer();
@@ -196,10 +198,15 @@ void ReportError(std::string_view file, std::string_view reason)
 {
     g_lastError = LuString(file);
     g_lastError.append(": ").append(reason);
+    Trace(g_lastError);
+}
+
+void Trace(std::string_view text)
+{
     if (g_errorHandler)
-        g_errorHandler(g_lastError);
+        g_errorHandler(LuString(text));
     else
-        std::fprintf(stderr, "sorvaly: %s\n", g_lastError.c_str());
+        std::fprintf(stderr, "sorvaly: %.*s\n", int(text.size()), text.data());
 }
 
 }  // namespace detail
