@@ -58,7 +58,8 @@ bool IsInputMessage(Message::Type type);
 // Starts SDL's video subsystem, once: it stays up for the life of the process (later applications in
 // the same process reuse it). False with the reason in `error`.
 bool InitVideo(LuString& error);
-// Keeps the GL library loaded from now on (the GL engine is about to be made).
+// Keeps the GL library loaded from now on (the GL engine is about to be made); main windows made from
+// then on can take a GL context.
 void KeepGLLoaded();
 bool VideoRunning();
 // Bits per pixel of the desktop's current mode (0 when unknown).

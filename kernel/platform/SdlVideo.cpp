@@ -12,6 +12,8 @@ namespace MIVOR::platform {
 namespace {
 
 bool g_videoStarted = false;
+// The GL library is loaded for the GL engine: main windows are made so that it can draw into them.
+bool g_glWindows = false;
 
 SDL_Window* AsWindow(HWND window) { return static_cast<SDL_Window*>(window); }
 
@@ -35,6 +37,7 @@ void KeepGLLoaded() {
     static bool loaded = false;
     if (loaded || !VideoRunning()) return;
     loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    g_glWindows = loaded;
 }
 
 bool SetPointerImage(const LuString& key, const uint8_t* rgba, int width, int height, int hotX, int hotY) {
@@ -92,7 +95,9 @@ HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScr
     // A full-screen window is desktop-sized (no display-mode switch): it stays up when a dialog or
     // another program takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    // A GL window still takes the software engine's presentation should the GL engine fail to start.
+    if (g_glWindows) flags |= SDL_WINDOW_OPENGL;
     const int position = fullScreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     CSize size(width, height);
     SDL_Rect usable;
