@@ -58,9 +58,10 @@ bool IsInputMessage(Message::Type type);
 // Starts SDL's video subsystem, once: it stays up for the life of the process (later applications in
 // the same process reuse it). False with the reason in `error`.
 bool InitVideo(LuString& error);
-// Keeps the GL library loaded from now on (the GL engine is about to be made); main windows made from
-// then on can take a GL context.
+// Keeps the GL library loaded from now on (the GL engine is about to be made).
 void KeepGLLoaded();
+// Whether the main windows made from now on are for the GL engine (once the GL library is loaded).
+void SetGLWindows(bool on);
 bool VideoRunning();
 // Bits per pixel of the desktop's current mode (0 when unknown).
 int DesktopBitsPerPixel();
