@@ -96,7 +96,12 @@ uint64_t DrawCalls() {
     return TheDevice().drawCalls;
 }
 
-const TrivexHooks kHooks{SimulateContextLoss, ReadWindow, Presents, DrawCalls};
+void Finish() {
+    FlushBatch();
+    if (MakeCurrent()) gl.Finish();
+}
+
+const TrivexHooks kHooks{SimulateContextLoss, ReadWindow, Presents, DrawCalls, Finish};
 
 }  // namespace
 

@@ -19,6 +19,8 @@ struct TrivexHooks {
     uint64_t (*presents)();
     // How many draw calls were made (queued quads are drawn first).
     uint64_t (*drawCalls)();
+    // Draws what is queued and waits until the GL has done all it was asked (for timing).
+    void (*finish)();
 };
 
 extern "C" {
