@@ -73,21 +73,9 @@ void ConformanceTest::Fill(ISURFACE* s, uint32_t colour) {
     s->DrawRect(RECT{0, 0, s->Width(), s->Height()}, colour, colour);
 }
 
-LuPixel ConformanceTest::At(ISURFACE* s, int x, int y) {
-    LuPixel p{0xDEADBEEF, -7};
-    const RECT r{x, y, x + 1, y + 1};
-    EXPECT_TRUE(s->GetPixels(&r, &p)) << "pixel " << x << "," << y;
-    return p;
-}
+LuPixel ConformanceTest::At(ISURFACE* s, int x, int y) { return PixelAt(s, x, y); }
 
-std::vector<uint32_t> ConformanceTest::Colours(ISURFACE* s) {
-    std::vector<LuPixel> pixels(static_cast<size_t>(s->Width()) * static_cast<size_t>(s->Height()));
-    const RECT all{0, 0, s->Width(), s->Height()};
-    EXPECT_TRUE(s->GetPixels(&all, pixels.data()));
-    std::vector<uint32_t> out;
-    for (const LuPixel& p : pixels) out.push_back(p.colour);
-    return out;
-}
+std::vector<uint32_t> ConformanceTest::Colours(ISURFACE* s) { return RawPixels(s); }
 
 std::string ConformanceTest::Scratch(const std::string& name) const { return testfiles::ScratchPath(name); }
 

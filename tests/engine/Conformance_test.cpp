@@ -197,16 +197,6 @@ TEST_P(ConformanceTest, LostSurfaces) {
     EXPECT_FALSE(d->IsLost());
 }
 
-// Mirrors its area left to right, per pixel.
-class Mirror : public LuTransform {
-public:
-    explicit Mirror(const LuRect& area) { SetArea(area); }
-    bool Map(int x, int y, CPoint& out) const override {
-        out = CPoint(area_.left + area_.right - 1 - x, y);
-        return true;
-    }
-};
-
 TEST_P(ConformanceTest, BltTransformMapsItsAreaAndCopiesTheRest) {
     // Source row: the key, then red 10, 20, .. 50.
     ISURFACE* src = Make(6, 1);
