@@ -14,6 +14,16 @@
 
 namespace TRIVEX {
 
+namespace {
+
+// SORVALY_NO_GL=1: a switch for tests and for players whose GL drivers misbehave.
+bool SwitchedOff() {
+    const char* off = std::getenv("SORVALY_NO_GL");
+    return off && std::strcmp(off, "1") == 0;
+}
+
+}  // namespace
+
 Direct3D::Direct3D() = default;
 
 Direct3D::~Direct3D() {
@@ -36,7 +46,7 @@ bool Direct3D::Initialize(int width, int height, int bitsPerPixel, bool windowed
     dev.initialized = false;
     CloseContext();
     dev.owner = nullptr;
-    if (const char* off = std::getenv("SORVALY_NO_GL"); off && std::strcmp(off, "1") == 0) {
+    if (SwitchedOff()) {
         Trace("OpenGL engine switched off (SORVALY_NO_GL=1)");
         return false;
     }
@@ -64,9 +74,16 @@ bool Direct3D::CreateSurface(ISURFACE** out) {
 }
 
 LuString Direct3D::VersionString() {
-    const Device& dev = TheDevice();
-    if (!dev.initialized) return "OpenGL 3D engine";
-    return LuString::format("OpenGL 3D engine: %s on %s", dev.version.c_str(), dev.renderer.c_str());
+    Device& dev = TheDevice();
+    if (dev.initialized) return LuString::format("OpenGL 3D engine: %s on %s", dev.version.c_str(), dev.renderer.c_str());
+    if (SwitchedOff()) return "OpenGL 3D engine switched off (SORVALY_NO_GL=1)";
+    if (dev.context) return "OpenGL 3D engine";
+    // Asked before the start (the start dialog): whether a context can be had here, and of what.
+    LuString error;
+    if (!OpenContext(nullptr, error)) return "OpenGL 3D engine unavailable: " + error;
+    const LuString text = LuString::format("OpenGL 3D engine: %s on %s", dev.version.c_str(), dev.renderer.c_str());
+    CloseContext();
+    return text;
 }
 
 namespace {

@@ -100,7 +100,6 @@ TEST_F(TrivexTest, InitializeFailsCleanlyWithoutAUsableContext) {
         EXPECT_FALSE(engine_->Initialize(80, 60, 32, true, window));
         unsetenv("SORVALY_NO_GL");
         EXPECT_TRUE(Traced(c.traced));
-        EXPECT_EQ(engine_->VersionString(), LuString("OpenGL 3D engine")) << "no renderer to name";
         ISURFACE* s = Surface();
         EXPECT_FALSE(s->Create(4, 4)) << "no surface has pixels without a context";
         // The same engine starts once it can.
@@ -108,6 +107,19 @@ TEST_F(TrivexTest, InitializeFailsCleanlyWithoutAUsableContext) {
         EXPECT_TRUE(s->Create(4, 4));
         EXPECT_NE(engine_->VersionString().find(" on "), std::string::npos) << engine_->VersionString();
     }
+}
+
+TEST_F(TrivexTest, BeforeTheStartTheVersionSaysWhetherGLCanRun) {
+    // Asked before Initialize (the start dialog does), the engine tries a context of its own.
+    const LuString probed = engine_->VersionString();
+    EXPECT_EQ(probed.rfind("OpenGL 3D engine: ", 0), 0u) << probed;
+    EXPECT_NE(probed.find(" on "), std::string::npos) << probed;
+    setenv("SORVALY_NO_GL", "1", 1);
+    EXPECT_EQ(engine_->VersionString(), LuString("OpenGL 3D engine switched off (SORVALY_NO_GL=1)"));
+    unsetenv("SORVALY_NO_GL");
+    // The probe leaves nothing behind: the engine starts as usual and names the same renderer.
+    ASSERT_TRUE(engine_->Initialize(80, 60, 32, true, Window(80, 60)));
+    EXPECT_EQ(engine_->VersionString(), probed);
 }
 
 TEST_F(TrivexTest, TheScreenIsLetterboxedAndPixelExactAtWholeScales) {
