@@ -380,9 +380,16 @@ void FlushBatch() {
 bool PresentBackBuffer() {
     Device& dev = TheDevice();
     Trivex* back = dev.backBuffer;
-    if (!back || !dev.window || !MakeCurrent()) return false;
+    Trivex* front = dev.primary;
+    if (!back || !front || !dev.window || !MakeCurrent()) return false;
     FlushBatch();
     if (!back->EnsureTexture()) return false;
+    // The primary keeps the frame the window shows, to read back and to show again after an expose.
+    const float bw = static_cast<float>(back->Width()), bh = static_cast<float>(back->Height());
+    QueueQuad(front, back->Texture(), back->Width(), back->Height(), Quad{0, 0, bw, bh, 0, 0, bw, bh}, true);
+    front->DrawnOnByGpu();
+    FlushBatch();
+    if (!front->EnsureTexture()) return false;
     int windowW = 0, windowH = 0;
     SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
     if (windowW <= 0 || windowH <= 0) return true;
@@ -405,7 +412,7 @@ bool PresentBackBuffer() {
     // The window's rows run bottom-up: the picture's top row goes to the top.
     const Quad q{static_cast<float>(x), static_cast<float>(windowH - y - h), static_cast<float>(x + w),
                  static_cast<float>(windowH - y), 0.0f, static_cast<float>(sh), static_cast<float>(sw), 0.0f};
-    const GLuint texture = back->Texture();
+    const GLuint texture = front->Texture();
     const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
     const std::vector<float> vertices{q.dx0, q.dy0, q.sx0 / fw, q.sy0 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,
                                       q.dx0, q.dy1, q.sx0 / fw, q.sy1 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,

@@ -89,7 +89,10 @@ private:
     static Trivex* Cast(ISURFACE* s);
     LuRect Bounds() const { return LuRect(0, 0, width_, height_); }
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
-    bool HasPixels() const { return kind_ == Kind::Offscreen || kind_ == Kind::BackBuffer; }
+    // The primary holds what the window shows (the back buffer as of the last present): it can be read
+    // but not drawn on.
+    bool HasPixels() const { return kind_ != Kind::None; }
+    bool Drawable() const { return kind_ == Kind::Offscreen || kind_ == Kind::BackBuffer; }
     // The CPU copy holds the newest pixels (reading the framebuffer back when the texture is newer).
     bool EnsurePixels();
     // The CPU copy was changed: the texture must be refreshed before its next use.

@@ -194,7 +194,7 @@ void Trivex::DrawBorder(const LuRect& r, uint32_t colour) {
 
 void Trivex::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
     const LuRect r(rect);
-    if (lost_ || !HasPixels() || r.IsRectEmpty()) return;
+    if (lost_ || !Drawable() || r.IsRectEmpty()) return;
     FlushBatch();
     if (!BindFramebuffer()) return;
     // The border on the rectangle's outermost rows and columns, the fill inside; alpha bytes stay.
@@ -205,7 +205,7 @@ void Trivex::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
 
 void Trivex::DrawFrame(const RECT& rect, uint32_t colour) {
     const LuRect r(rect);
-    if (lost_ || !HasPixels() || r.IsRectEmpty()) return;
+    if (lost_ || !Drawable() || r.IsRectEmpty()) return;
     FlushBatch();
     if (!BindFramebuffer()) return;
     DrawBorder(r, colour);

@@ -130,6 +130,9 @@ bool Trivex::CreatePrimary(ISURFACE* backBuffer) {
     height_ = dev.screenHeight;
     back->kind_ = Kind::BackBuffer;
     if (!back->Create(static_cast<unsigned>(width_), static_cast<unsigned>(height_))) return false;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, 255));
+    pixelsCurrent_ = true;
+    textureCurrent_ = false;
     lost_ = false;
     dev.primary = this;
     dev.backBuffer = back;
@@ -267,7 +270,7 @@ uint8_t Trivex::AlphaFor(size_t i, uint32_t rgb) const {
 }
 
 void Trivex::ApplyAlpha() {
-    if (!EnsurePixels()) return;
+    if (!Drawable() || !EnsurePixels()) return;
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = WithAlpha(pixels_[i], AlphaFor(i, pixels_[i]));
     ChangedOnCpu();
 }
@@ -288,7 +291,7 @@ bool Trivex::GetPixels(const RECT* rect, LuPixel* out) {
 
 bool Trivex::SetPixels(const LuColorPoint* points, unsigned count) {
     if (lost_) return true;
-    if (!points || !EnsurePixels()) return false;
+    if (!points || !Drawable() || !EnsurePixels()) return false;
     for (unsigned n = 0; n < count; ++n) {
         const LuColorPoint& p = points[n];
         if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
@@ -301,7 +304,7 @@ bool Trivex::SetPixels(const LuColorPoint* points, unsigned count) {
 }
 
 bool Trivex::SetColorKeyFromPixel00() {
-    if (width_ <= 0 || height_ <= 0 || !EnsurePixels()) return false;
+    if (width_ <= 0 || height_ <= 0 || !Drawable() || !EnsurePixels()) return false;
     rawKey_ = SwapRedBlue(pixels_[0] & kColourBits);
     keyed_ = true;
     const uint32_t key = pixels_[0] & kColourBits;
@@ -313,7 +316,7 @@ bool Trivex::SetColorKeyFromPixel00() {
 }
 
 bool Trivex::SetColorKey(uint32_t colour) {
-    if (width_ <= 0 || height_ <= 0 || !EnsurePixels()) return false;
+    if (width_ <= 0 || height_ <= 0 || !Drawable() || !EnsurePixels()) return false;
     pixels_[0] = WithAlpha(colour, pixels_[0] >> 24);
     ChangedOnCpu();
     return SetColorKeyFromPixel00();
@@ -330,7 +333,7 @@ bool Trivex::SetAlpha(int percent) {
 }
 
 bool Trivex::ReadMask(const LuString& file) {
-    if (lost_ || !HasPixels()) return false;
+    if (lost_ || !Drawable()) return false;
     const LuString path = GraphicsFilename(file.c_str());
     LuAlphaMask m;
     LuString error;
@@ -426,7 +429,7 @@ bool Trivex::CopyDIBToSurface(const char* file, const char* alphaFile, bool dith
 }
 
 bool Trivex::GetDC(HDC& dc) {
-    if (dc_ || !EnsurePixels()) return false;
+    if (dc_ || !Drawable() || !EnsurePixels()) return false;
     beforeDc_ = pixels_;
     dc_.emplace(pixels_.data(), width_, height_, width_ * 4, kDcFormat);
     dc = &*dc_;
@@ -447,9 +450,6 @@ bool Trivex::ReleaseDC(HDC dc) {
 }
 
 bool Trivex::OutputToFile(LuString file) {
-    Device& dev = TheDevice();
-    // The window shows the back buffer as it was last flipped.
-    if (kind_ == Kind::Primary) return dev.backBuffer && !lost_ && dev.backBuffer->OutputToFile(file);
     if (file.empty() || !EnsurePixels()) return false;
     // Screenshots and other pictures the game writes go to the user folder, never to the data folder.
     const LuString path = COMMON::IsRelativePath(file) ? COMMON::ResolvePath(file, COMMON::UserDir() + "/")
