@@ -141,8 +141,6 @@ bool Trivex::CreatePrimary(ISURFACE* backBuffer) {
 }
 
 void Trivex::Unload() {
-    Device& dev = TheDevice();
-    if (dev.batchTarget == this) FlushBatch();
     FreeGlObjects();
     pixels_.clear();
     pixels_.shrink_to_fit();
@@ -179,6 +177,8 @@ bool Trivex::Restore() {
 void Trivex::FreeGlObjects() {
     const Device& dev = TheDevice();
     if ((texture_ || framebuffer_) && generation_ == dev.generation && MakeCurrent()) {
+        // Queued quads may still read this texture: they are drawn before its name can be reused.
+        FlushBatch();
         if (framebuffer_) gl.DeleteFramebuffers(1, &framebuffer_);
         if (texture_) gl.DeleteTextures(1, &texture_);
     }

@@ -78,6 +78,8 @@ protected:
         return out;
     }
 
+    static uint32_t At(ISURFACE* s, int x, int y) { return PixelAt(s, x, y).colour; }
+
     CreateEngineFn create_ = nullptr;
     IENGINE* engine_ = nullptr;
     std::vector<ISURFACE*> surfaces_;
@@ -225,6 +227,26 @@ TEST_F(TrivexTest, AFullBoardOfBlitsIsAFewDrawCalls) {
         ASSERT_TRUE(back->BltFast(faces, (i % 16) * 44 + 3, (i / 16) * 48 + 6, &face));
     }
     EXPECT_LE(hooks.drawCalls() - before, 2u) << "288 blits from two sheets";
+}
+
+TEST_F(TrivexTest, AQueuedBlitDrawsItsSourceEvenWhenTheSourceIsReleasedAtOnce) {
+    // A source released while its quad waits in the batch, and a new surface made at once (GL reuses
+    // the texture's name): the blit must still show the old source.
+    ASSERT_TRUE(engine_->Initialize(80, 60, 32, true, nullptr));
+    ISURFACE* target = Surface();
+    ASSERT_TRUE(target->Create(8, 8));
+    for (int round = 0; round < 3; ++round) {
+        ISURFACE* source = nullptr;
+        ASSERT_TRUE(engine_->CreateSurface(&source));
+        ASSERT_TRUE(source->Create(4, 4));
+        source->DrawRect(RECT{0, 0, 4, 4}, 0x0000FF, 0x0000FF);  // red
+        ASSERT_TRUE(target->BltFast(source, 2, 2, nullptr));
+        source->Release();
+        ISURFACE* other = Surface();
+        ASSERT_TRUE(other->Create(4, 4));
+        other->DrawRect(RECT{0, 0, 4, 4}, 0x00FF00, 0x00FF00);  // green
+        EXPECT_EQ(At(target, 3, 3), 0xFF0000u) << "round " << round;
+    }
 }
 
 TEST_F(TrivexTest, ALostContextIsMadeAgainAndTheSurfacesComeBack) {
