@@ -25,6 +25,8 @@ click 261 340 2                    # Quit: the engine is chosen at the next star
 wait "$game" || true
 if ! grep -q '^Engine=1' "$work/user/settings.ini"; then
   echo "walk: the options dialog offers no engine choice (the game does not offer one); OpenGL not walked" >&2
+  start_game
+  key Return 3                     # Play Now!: the intro again
 else
   start_game
   shot 97-start-dialog-opengl      # names the GL renderer
