@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libflac-dev
   qt6-base-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  libgles-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool openbox x11-utils

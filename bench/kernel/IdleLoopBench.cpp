@@ -10,7 +10,9 @@
 //   IdleFramesPerSecond       OnFrame calls
 //   IdleWakeupsPerSecond      times the main thread went to sleep and woke again (its voluntary context
 //                             switches)
-// then the same five as IdleDialHand... for the screen with the dial hand.
+// then the same five as IdleDialHand... for the screen with the dial hand, then both again with the GL
+// engine (IdleGL..., IdleGLDialHand...), and the resident memory after each engine's run
+// (IdleResidentMB, IdleGLResidentMB: the GL figure includes what the GL driver brought in).
 // The run's length in seconds (each of the two) may be given as the first argument.
 #include "AppBench.h"
 #include "common/Registry.h"
@@ -48,6 +50,24 @@ struct IdleFigures {
 };
 IdleFigures g_still;
 IdleFigures g_dialHand;
+IdleFigures g_glStill;
+IdleFigures g_glDialHand;
+double g_residentMB = -1;
+double g_glResidentMB = -1;
+
+// The process's resident memory, megabytes.
+double ResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return -1;
+}
 
 using appbench::CpuSeconds;
 using appbench::ExecutableFolder;
@@ -113,16 +133,26 @@ void Print(const char* prefix, const IdleFigures& f) {
     std::printf("BENCH %sWakeupsPerSecond %.2f 1/s\n", prefix, f.wakeups);
 }
 
+// state.range(0): the engine setting (0 software, 1 GL).
 void BM_IdleMainLoop(benchmark::State& state) {
+    const bool gl = state.range(0) == 1;
+    IdleFigures& still = gl ? g_glStill : g_still;
+    IdleFigures& dialHand = gl ? g_glDialHand : g_dialHand;
     LuReg mivor("Mivor");
     mivor.Put("Windowed", true);
-    mivor.PutDword("Engine", 0);
+    mivor.PutDword("Engine", static_cast<uint32_t>(state.range(0)));
+    MIVOR::detail::ForgetEngineChoice();
     MIVOR::detail::SetPluginFolder(ExecutableFolder() + "../bin");
     MIVOR::SetDispMode(MIVOR::DISPLAY_800_600_16);
 
     IdleApp app;
     if (!app.Init()) {
         state.SkipWithError("the application did not start");
+        return;
+    }
+    if (gl && MIVOR::EngineVersionString().rfind("OpenGL", 0) != 0) {
+        state.SkipWithError("the GL engine did not start");
+        app.Uninit();
         return;
     }
     LuOverlay background;
@@ -145,7 +175,7 @@ void BM_IdleMainLoop(benchmark::State& state) {
     RunLoop(app, 1.0);
 
     for (auto _ : state) {
-        g_still = Measure(app);
+        still = Measure(app);
         // A dial hand at rest over the same screen: painted once, shown on both pages, then still.
         LuDialHand hand;
         if (!hand.Init(121, 121) || !hand.SetThickness(3) || !hand.SetLength(50)) {
@@ -158,13 +188,14 @@ void BM_IdleMainLoop(benchmark::State& state) {
         hand.SetZPos(10);
         hand.RegisterThis();
         RunLoop(app, 1.0);
-        g_dialHand = Measure(app);
+        dialHand = Measure(app);
         hand.UnregisterThis();
     }
-    state.counters["cpu_percent"] = g_still.cpuPercent;
-    state.counters["wakeups_per_s"] = g_still.wakeups;
-    state.counters["dial_hand_cpu_percent"] = g_dialHand.cpuPercent;
-    state.counters["dial_hand_wakeups_per_s"] = g_dialHand.wakeups;
+    (gl ? g_glResidentMB : g_residentMB) = ResidentMB();
+    state.counters["cpu_percent"] = still.cpuPercent;
+    state.counters["wakeups_per_s"] = still.wakeups;
+    state.counters["dial_hand_cpu_percent"] = dialHand.cpuPercent;
+    state.counters["dial_hand_wakeups_per_s"] = dialHand.wakeups;
 
     buttons.clear();
     background.UnregisterThis();
@@ -173,7 +204,7 @@ void BM_IdleMainLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IdleMainLoop)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleMainLoop)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     PrepareEnvironment();
@@ -187,5 +218,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     Print("Idle", g_still);
     Print("IdleDialHand", g_dialHand);
-    return g_still.cpuPercent < 0 || g_dialHand.cpuPercent < 0 ? 1 : 0;
+    if (g_residentMB >= 0) std::printf("BENCH IdleResidentMB %.1f MB\n", g_residentMB);
+    Print("IdleGL", g_glStill);
+    Print("IdleGLDialHand", g_glDialHand);
+    if (g_glResidentMB >= 0) std::printf("BENCH IdleGLResidentMB %.1f MB\n", g_glResidentMB);
+    return g_still.cpuPercent < 0 || g_dialHand.cpuPercent < 0 || g_glStill.cpuPercent < 0 ? 1 : 0;
 }

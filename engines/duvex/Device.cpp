@@ -5,7 +5,6 @@
 #include "common/Files.h"
 #include "common/WinApp.h"
 #include "imagetools/ImageFiles.h"
-#include "kernel/Mivor.h"
 
 #include <SDL.h>
 
@@ -65,16 +64,22 @@ LuString GraphicsFilename(const char* name) {
     return COMMON::ResolvePath(name);
 }
 
+namespace {
+EngineTraceFn traceReceiver = nullptr;
+}  // namespace
+
+void SetTraceReceiver(EngineTraceFn receiver) { traceReceiver = receiver; }
+
 void Trace(const char* format, ...) {
-    // The kernel's trace file has every engine trace (when logging is on); SORVALY_ENGINE_TRACE also
-    // copies them to standard error.
+    // The host's receiver gets every engine trace (the kernel writes them to its trace file when logging
+    // is on); SORVALY_ENGINE_TRACE also copies them to standard error.
     static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
     va_list args;
     va_start(args, format);
     LuString text;
     text.vappendf(format, args);
     va_end(args);
-    MIVOR::DebugTrace("%s\n", text.c_str());
+    if (traceReceiver) traceReceiver(text.c_str());
     if (toStderr) std::fprintf(stderr, "RELEASE_Duvex: %s\n", text.c_str());
 }
 

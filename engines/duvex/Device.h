@@ -10,6 +10,7 @@
 
 #include "Presenter.h"
 #include "common/LuString.h"
+#include "engine/PluginEntry.h"
 #include "imagetools/DrawingContext.h"
 
 struct SDL_Surface;
@@ -55,8 +56,10 @@ SDL_Surface* NewDeviceSurface(int width, int height);
 // taken below the data folder's "Pictures" folder.
 LuString GraphicsFilename(const char* name);
 
-// Trace output of the engine (surface creation, missing pictures), written to standard error when the
-// environment variable SORVALY_ENGINE_TRACE is set.
+// Where Trace sends its lines (the host's receiver, set through SetEngineTrace); null for nowhere.
+void SetTraceReceiver(EngineTraceFn receiver);
+// Trace output of the engine (surface creation, missing pictures), handed to the host's receiver and
+// also written to standard error when the environment variable SORVALY_ENGINE_TRACE is set.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A refused file or a failed device call, with the file and the reason: always reported (standard error).
 void ReportError(const LuString& text);

@@ -109,3 +109,7 @@ extern "C" __attribute__((visibility("default"))) IENGINE* CreateEngine() {
     if (DUVEX::TheDevice().engineAlive) return nullptr;
     return new DUVEX::DirectX();
 }
+
+extern "C" __attribute__((visibility("default"))) void SetEngineTrace(EngineTraceFn trace) {
+    DUVEX::SetTraceReceiver(trace);
+}

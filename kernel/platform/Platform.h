@@ -60,6 +60,8 @@ bool IsInputMessage(Message::Type type);
 bool InitVideo(LuString& error);
 // Keeps the GL library loaded from now on (the GL engine is about to be made).
 void KeepGLLoaded();
+// Whether the main windows made from now on are for the GL engine (once the GL library is loaded).
+void SetGLWindows(bool on);
 bool VideoRunning();
 // Bits per pixel of the desktop's current mode (0 when unknown).
 int DesktopBitsPerPixel();

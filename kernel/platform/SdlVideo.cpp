@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace MIVOR::platform {
@@ -12,6 +14,10 @@ namespace MIVOR::platform {
 namespace {
 
 bool g_videoStarted = false;
+// The GL library is loaded for the GL engine, and the next main window is for it: made so that the
+// engine can draw into it.
+bool g_glLoaded = false;
+bool g_glWindows = false;
 
 SDL_Window* AsWindow(HWND window) { return static_cast<SDL_Window*>(window); }
 
@@ -32,10 +38,14 @@ void KeepGLLoaded() {
     // mode switch, the next application in a test) would load and unload it again, and GL drivers
     // leave memory behind on every unload. Without GL the engines present in software, so failure does
     // not matter here.
-    static bool loaded = false;
-    if (loaded || !VideoRunning()) return;
-    loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    // SORVALY_NO_GL=1 (broken drivers) keeps GL out of the process altogether: the GL engine refuses to
+    // start and the software engine presents into a plain window.
+    if (const char* off = std::getenv("SORVALY_NO_GL"); off && std::strcmp(off, "1") == 0) return;
+    if (g_glLoaded || !VideoRunning()) return;
+    g_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
 }
+
+void SetGLWindows(bool on) { g_glWindows = on; }
 
 bool SetPointerImage(const LuString& key, const uint8_t* rgba, int width, int height, int hotX, int hotY) {
     // One cursor per picture and frame for the whole run (the game switches between a few).
@@ -92,7 +102,9 @@ HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScr
     // A full-screen window is desktop-sized (no display-mode switch): it stays up when a dialog or
     // another program takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    // A GL window still takes the software engine's presentation should the GL engine fail to start.
+    if (g_glWindows && g_glLoaded) flags |= SDL_WINDOW_OPENGL;
     const int position = fullScreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     CSize size(width, height);
     SDL_Rect usable;

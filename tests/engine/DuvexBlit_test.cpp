@@ -142,16 +142,6 @@ TEST_F(DuvexTest, OptimizedAlphaBlitDrawsTheSameAsThePlainOne) {
     EXPECT_EQ(drawFrame(prepared, 1), drawFrame(plain, 1));
 }
 
-// Mirrors its area left to right, per pixel.
-class Mirror : public LuTransform {
-public:
-    explicit Mirror(const LuRect& area) { SetArea(area); }
-    bool Map(int x, int y, CPoint& out) const override {
-        out = CPoint(area_.left + area_.right - 1 - x, y);
-        return true;
-    }
-};
-
 // The same mirror from a table, with one pixel that has no source.
 class TableMirror : public LuBufferedTransform {
 public:

@@ -43,14 +43,18 @@ void DuvexTest::Fill(ISURFACE* s, uint32_t colour) {
     s->DrawRect(all, colour, colour);
 }
 
-LuPixel DuvexTest::At(ISURFACE* s, int x, int y) {
+LuPixel DuvexTest::At(ISURFACE* s, int x, int y) { return PixelAt(s, x, y); }
+
+std::vector<uint32_t> DuvexTest::Raw(ISURFACE* s) { return RawPixels(s); }
+
+LuPixel PixelAt(ISURFACE* s, int x, int y) {
     LuPixel p{0xDEADBEEF, -7};
     const RECT r{x, y, x + 1, y + 1};
     EXPECT_TRUE(s->GetPixels(&r, &p)) << "pixel " << x << "," << y;
     return p;
 }
 
-std::vector<uint32_t> DuvexTest::Raw(ISURFACE* s) {
+std::vector<uint32_t> RawPixels(ISURFACE* s) {
     std::vector<LuPixel> pixels(static_cast<size_t>(s->Width()) * static_cast<size_t>(s->Height()));
     const RECT all{0, 0, s->Width(), s->Height()};
     EXPECT_TRUE(s->GetPixels(&all, pixels.data()));

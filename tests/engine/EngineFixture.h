@@ -12,6 +12,7 @@
 
 #include "DuvexPlugin.h"
 #include "engine/PluginEntry.h"
+#include "imagetools/Transforms.h"
 
 namespace enginetest {
 
@@ -46,6 +47,21 @@ protected:
 
 private:
     std::vector<ISURFACE*> surfaces_;
+};
+
+// The raw value and the transparency of one pixel (fails the test when it cannot be read).
+LuPixel PixelAt(ISURFACE* s, int x, int y);
+// Every pixel's raw value, rows top-down (fails the test when they cannot be read).
+std::vector<uint32_t> RawPixels(ISURFACE* s);
+
+// Mirrors its area left to right, per pixel.
+class Mirror : public LuTransform {
+public:
+    explicit Mirror(const LuRect& area) { SetArea(area); }
+    bool Map(int x, int y, CPoint& out) const override {
+        out = CPoint(area_.left + area_.right - 1 - x, y);
+        return true;
+    }
 };
 
 // Picture files at `path` (the shared writers of PictureFiles.h; a file that cannot be written fails

@@ -49,7 +49,9 @@ void PrepareSettings(bool windowed) {
     LuReg mivor("Mivor");
     mivor.Put("Windowed", windowed);
     mivor.Put("EnableSafeLogging", true);
-    mivor.PutDword("Engine", 0);
+    // SORVALY_TEST_ENGINE=gl runs the same tests on the GL engine.
+    const char* engine = std::getenv("SORVALY_TEST_ENGINE");
+    mivor.PutDword("Engine", engine && std::string(engine) == "gl" ? 1 : 0);
     MIVOR::detail::ForgetEngineChoice();
     // The game's screen.
     MIVOR::SetDispMode(MIVOR::DISPLAY_800_600_16);

@@ -51,6 +51,8 @@ TEST_F(AppStartTest, TheEngineSettingAndUse3DChooseThePlugInAndThe3DEngineFallsB
         {"Use3D(true) over setting 0", 0, 1, true},
         {"Use3D(false) over setting 1", 1, 0, false},
     };
+    // The GL engine could start on this machine: switched off, it fails as on one without GL.
+    setenv("SORVALY_NO_GL", "1", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         apptest::PrepareSettings();
@@ -79,6 +81,36 @@ TEST_F(AppStartTest, TheEngineSettingAndUse3DChooseThePlugInAndThe3DEngineFallsB
         EXPECT_TRUE(LuConstReg("Mivor").Get("Engine", stored));
         EXPECT_EQ(stored, c.setting < 0 ? 0u : static_cast<uint32_t>(c.setting));
     }
+    unsetenv("SORVALY_NO_GL");
+}
+
+TEST_F(AppStartTest, TheGLEngineRunsWhereItCanAndItsTraceReachesTheKernel) {
+    struct Case {
+        const char* noGl;  // SORVALY_NO_GL, null: unset
+        bool runsGl;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"1", false}, Case{"0", true}}) {
+        SCOPED_TRACE(c.noGl ? c.noGl : "unset");
+        if (c.noGl) {
+            setenv("SORVALY_NO_GL", c.noGl, 1);
+        } else {
+            unsetenv("SORVALY_NO_GL");
+        }
+        apptest::PrepareSettings();
+        MIVOR::Use3D(true);
+        const size_t before = apptest::TraceText().size();
+        TestApp app;
+        ASSERT_TRUE(apptest::Start(app));
+        const LuString version = MIVOR::EngineVersionString();
+        apptest::Finish(app);
+        const std::string trace = apptest::TraceText().substr(before);
+        EXPECT_EQ(version.rfind(c.runsGl ? "OpenGL 3D engine: " : "Software 2D engine", 0), 0u) << version;
+        EXPECT_EQ(trace.find(kFallback) == std::string::npos, c.runsGl) << trace;
+        // The engine's own line comes through the plug-in's trace receiver.
+        EXPECT_NE(trace.find(c.runsGl ? "OpenGL engine: " : "OpenGL engine switched off (SORVALY_NO_GL=1)"),
+                  std::string::npos) << trace;
+    }
+    unsetenv("SORVALY_NO_GL");
 }
 
 TEST_F(AppStartTest, WithoutThePlugInsTheStartFailsWithTheReasonAndLeavesNothingBehind) {

@@ -115,6 +115,8 @@ bool StartKernel();
 bool CreateEnvironment(bool windowed, bool recreateWindow);
 void ShutdownKernel();
 void Activate(bool active);
+// Restores every lost surface the engine can bring back and redraws; true when any came back.
+bool RestoreLostSurfaces();
 void OnDisplayChange();
 // The window asked to be shown again (exposed): the last frame goes to it once more.
 void RepaintWindow();

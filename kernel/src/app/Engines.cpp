@@ -18,6 +18,11 @@ namespace MIVOR::app {
 
 namespace {
 
+// The plug-ins' trace lines go to the kernel's trace.
+void EngineTrace(const char* line) {
+    if (line) MIVOR::DebugTrace("%s\n", line);
+}
+
 LuString PluginPath(int choice) {
     LuString folder = detail::PluginFolder();
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -52,6 +57,7 @@ bool LoadPlugin(int choice, LuString& error) {
         dlclose(library);
         return false;
     }
+    if (auto setTrace = reinterpret_cast<SetEngineTraceFn>(dlsym(library, kSetEngineTraceSymbol))) setTrace(EngineTrace);
     a.library = library;
     a.createEngine = create;
     a.loadedChoice = choice;

@@ -171,6 +171,7 @@ bool CreateEnvironment(bool windowed, bool recreateWindow) {
     if (!a.window) {
         LuString error;
         const LuString title = a.app ? a.app->Name() : LuString();
+        platform::SetGLWindows(a.engineChoice == kEngine3D);
         a.window = platform::CreateMainWindow(title, MIVOR::ScrXRes(), MIVOR::ScrYRes(), !windowed, error);
         if (!a.window) {
             MIVOR::DebugTrace("%s\n", error.c_str());
@@ -218,6 +219,16 @@ void ShutdownKernel() {
     ResetInput();
 }
 
+bool RestoreLostSurfaces() {
+    AppState& a = App();
+    if (!a.initialized || !a.app || !LuSurface::RestoreLostSurfaces()) return false;
+    MIVOR::DebugTrace("restored some surfaces\n");
+    MIVOR::NewSpriteBackground();
+    MIVOR::Flip();
+    a.app->OnRestore(false);
+    return true;
+}
+
 void Activate(bool active) {
     AppState& a = App();
     MIVOR::DebugTrace("MivorWnd::OnActivateApp\n");
@@ -229,12 +240,7 @@ void Activate(bool active) {
             engine->SetDisplayMode(MIVOR::ScrXRes(), MIVOR::ScrYRes(), MIVOR::ScrBitsPerPixel());
             a.displayModeSet = true;
         }
-        if (LuSurface::RestoreLostSurfaces()) {
-            MIVOR::DebugTrace("restored some surfaces\n");
-            MIVOR::NewSpriteBackground();
-            MIVOR::Flip();
-            a.app->OnRestore(false);
-        }
+        RestoreLostSurfaces();
     } else if (!a.windowed && !platform::IsMinimized(a.window)) {
         platform::MinimizeWindow(a.window);
         MIVOR::DebugTrace("Restoring display mode\n");

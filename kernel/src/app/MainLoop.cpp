@@ -109,6 +109,9 @@ void FrameWhenDue() {
     if (detail::FrontBuffer().IsLost()) {
         a.idle = false;
         detail::Sleep(kLostFrontSleepMs);
+        // An engine that lost its device (a GL context reset) gets it back here: the surfaces are
+        // restored as after a reactivation.
+        RestoreLostSurfaces();
         return;
     }
     if (MIVOR::FramesPerSecond() == 0) {

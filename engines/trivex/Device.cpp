@@ -1,0 +1,467 @@
+// The plug-in's process-wide state: the GL context, the quad batch, presentation and the messages.
+#include "Device.h"
+
+#include "Trivex.h"
+#include "common/Files.h"
+#include "common/WinApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace TRIVEX {
+
+namespace {
+
+EngineTraceFn traceReceiver = nullptr;
+
+const char* const kVertexShader = R"(
+in vec2 aPos;
+in vec2 aUv;
+in float aUnit;
+uniform vec2 uDestSize;
+out vec2 vUv;
+flat out int vUnit;
+void main() {
+    vUv = aUv;
+    vUnit = int(aUnit + 0.5);
+    gl_Position = vec4(aPos / uDestSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Sampler arrays may only be indexed by constants in the shading languages both kinds of context
+// take, hence the chain.
+const char* const kFragmentShader = R"(
+uniform sampler2D uTex[8];
+in vec2 vUv;
+flat in int vUnit;
+out vec4 oColour;
+void main() {
+    vec4 c;
+    if (vUnit == 0) c = texture(uTex[0], vUv);
+    else if (vUnit == 1) c = texture(uTex[1], vUv);
+    else if (vUnit == 2) c = texture(uTex[2], vUv);
+    else if (vUnit == 3) c = texture(uTex[3], vUv);
+    else if (vUnit == 4) c = texture(uTex[4], vUv);
+    else if (vUnit == 5) c = texture(uTex[5], vUv);
+    else if (vUnit == 6) c = texture(uTex[6], vUv);
+    else c = texture(uTex[7], vUv);
+    oColour = c;
+}
+)";
+
+constexpr int kFloatsPerVertex = 5;
+constexpr size_t kMaxBatchQuads = 4096;
+
+GLuint CompileShader(GLenum type, const char* body, LuString& error) {
+    const Device& dev = TheDevice();
+    const char* header = dev.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const char* parts[] = {header, body};
+    const GLuint shader = gl.CreateShader(type);
+    gl.ShaderSource(shader, 2, parts, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = LuString("a shader does not compile: ") + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool MakeProgram(LuString& error) {
+    Device& dev = TheDevice();
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
+        return false;
+    }
+    dev.program = gl.CreateProgram();
+    gl.AttachShader(dev.program, vs);
+    gl.AttachShader(dev.program, fs);
+    gl.BindAttribLocation(dev.program, 0, "aPos");
+    gl.BindAttribLocation(dev.program, 1, "aUv");
+    gl.BindAttribLocation(dev.program, 2, "aUnit");
+    gl.LinkProgram(dev.program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint ok = 0;
+    gl.GetProgramiv(dev.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(dev.program, sizeof log, nullptr, log);
+        error = LuString("the shader program does not link: ") + log;
+        return false;
+    }
+    gl.UseProgram(dev.program);
+    GLint units[Device::kBatchTextures];
+    for (int i = 0; i < Device::kBatchTextures; ++i) units[i] = i;
+    gl.Uniform1iv(gl.GetUniformLocation(dev.program, "uTex"), Device::kBatchTextures, units);
+    dev.destSizeLocation = gl.GetUniformLocation(dev.program, "uDestSize");
+
+    gl.GenVertexArrays(1, &dev.vertexArray);
+    gl.BindVertexArray(dev.vertexArray);
+    gl.GenBuffers(1, &dev.vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dev.vertexBuffer);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    gl.VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    for (GLuint i = 0; i < 3; ++i) gl.EnableVertexAttribArray(i);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+// Whether an RGBA8 texture can be rendered into: the format every surface needs.
+bool RenderTargetsWork() {
+    GLuint texture = 0, framebuffer = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    gl.DeleteTextures(1, &texture);
+    return complete && gl.GetError() == GL_NO_ERROR;
+}
+
+struct ContextKind {
+    bool gles;
+    int major;
+    int minor;
+    bool robust;
+};
+
+// Tries one kind of context on the device's window; on success it is current and set up.
+bool TryContext(const ContextKind& kind, LuString& error) {
+    Device& dev = TheDevice();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (kind.robust) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(dev.window);
+    if (!context) {
+        error = LuString::format("no %s %d.%d context: %s", kind.gles ? "OpenGL ES" : "OpenGL", kind.major, kind.minor,
+                                 SDL_GetError());
+        return false;
+    }
+    auto fail = [&](const LuString& why) {
+        error = why;
+        SDL_GL_MakeCurrent(dev.window, nullptr);
+        SDL_GL_DeleteContext(context);
+        dev.context = nullptr;
+        return false;
+    };
+    if (SDL_GL_MakeCurrent(dev.window, context) != 0) return fail(LuString("cannot use the GL context: ") + SDL_GetError());
+    dev.context = context;
+    dev.gles = kind.gles;
+    const char* missing = nullptr;
+    if (!gl.Load(missing)) return fail(LuString("the GL library lacks ") + missing);
+    GLint major = 0, minor = 0;
+    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < kind.major * 10 + kind.minor)
+        return fail(LuString::format("the context offers version %d.%d only", major, minor));
+    if (!RenderTargetsWork()) return fail("RGBA8 textures cannot be rendered into");
+    if (!MakeProgram(error)) return fail(error);
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    dev.renderer = renderer ? renderer : "unknown renderer";
+    dev.version = version ? version : "unknown version";
+    ++dev.generation;
+    return true;
+}
+
+bool MakeContext(LuString& error) {
+    static const ContextKind kinds[] = {
+        {false, 3, 3, true}, {false, 3, 3, false}, {true, 3, 0, true}, {true, 3, 0, false}};
+    LuString reasons;
+    for (const ContextKind& kind : kinds) {
+        LuString why;
+        if (TryContext(kind, why)) return true;
+        if (!reasons.empty()) reasons += "; ";
+        reasons += why;
+    }
+    error = reasons;
+    return false;
+}
+
+int WatchEvents(void*, SDL_Event* event) {
+    Device& dev = TheDevice();
+    if (event->type != SDL_WINDOWEVENT || !dev.window || event->window.windowID != SDL_GetWindowID(dev.window)) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            dev.repaint = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Device& TheDevice() {
+    static Device device;
+    return device;
+}
+
+bool OpenContext(SDL_Window* window, LuString& error) {
+    Device& dev = TheDevice();
+    CloseContext();
+    if (!window) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                error = LuString("cannot start SDL video: ") + SDL_GetError();
+                return false;
+            }
+            dev.startedVideo = true;
+        }
+        dev.ownWindow = SDL_CreateWindow("Sorvaly", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!dev.ownWindow) {
+            error = LuString("cannot make a GL window: ") + SDL_GetError();
+            return false;
+        }
+        window = dev.ownWindow;
+    }
+    dev.window = window;
+    if (!MakeContext(error)) {
+        CloseContext();
+        return false;
+    }
+    SDL_AddEventWatch(WatchEvents, nullptr);
+    dev.repaint = true;
+    return true;
+}
+
+bool ReopenContext(LuString& error) {
+    Device& dev = TheDevice();
+    if (dev.context) {
+        SDL_GL_MakeCurrent(dev.window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
+        dev.context = nullptr;
+    }
+    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    dev.batchTarget = nullptr;
+    dev.batchTextureCount = 0;
+    dev.batchVertices.clear();
+    if (!MakeContext(error)) return false;
+    dev.repaint = true;
+    return true;
+}
+
+void CloseContext() {
+    Device& dev = TheDevice();
+    if (dev.context) {
+        SDL_DelEventWatch(WatchEvents, nullptr);
+        MakeCurrent();
+        FlushBatch();
+        for (Trivex* s : dev.surfaces) s->Unload();
+        if (dev.program) gl.DeleteProgram(dev.program);
+        if (dev.vertexBuffer) gl.DeleteBuffers(1, &dev.vertexBuffer);
+        if (dev.vertexArray) gl.DeleteVertexArrays(1, &dev.vertexArray);
+        SDL_GL_MakeCurrent(dev.window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
+        ++dev.generation;
+    }
+    dev.context = nullptr;
+    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    dev.batchTarget = nullptr;
+    dev.batchTextureCount = 0;
+    dev.batchVertices.clear();
+    dev.window = nullptr;
+    if (dev.ownWindow) SDL_DestroyWindow(dev.ownWindow);
+    dev.ownWindow = nullptr;
+    if (dev.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    dev.startedVideo = false;
+    dev.lossPending = dev.needsNewContext = false;
+}
+
+bool MakeCurrent() {
+    Device& dev = TheDevice();
+    if (!dev.context) return false;
+    if (SDL_GL_GetCurrentContext() == dev.context) return true;
+    return SDL_GL_MakeCurrent(dev.window, static_cast<SDL_GLContext>(dev.context)) == 0;
+}
+
+void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, bool opaque) {
+    Device& dev = TheDevice();
+    if (dev.batchTarget != target || dev.batchOpaque != opaque) FlushBatch();
+    int unit = -1;
+    for (int i = 0; i < dev.batchTextureCount; ++i) {
+        if (dev.batchTextures[i] == texture) unit = i;
+    }
+    if (unit < 0) {
+        if (dev.batchTextureCount == Device::kBatchTextures) FlushBatch();
+        unit = dev.batchTextureCount++;
+        dev.batchTextures[unit] = texture;
+    }
+    dev.batchTarget = target;
+    dev.batchOpaque = opaque;
+    const float w = static_cast<float>(texW), h = static_cast<float>(texH), u = static_cast<float>(unit);
+    const float corners[6][4] = {{q.dx0, q.dy0, q.sx0, q.sy0}, {q.dx1, q.dy0, q.sx1, q.sy0},
+                                 {q.dx0, q.dy1, q.sx0, q.sy1}, {q.dx1, q.dy0, q.sx1, q.sy0},
+                                 {q.dx1, q.dy1, q.sx1, q.sy1}, {q.dx0, q.dy1, q.sx0, q.sy1}};
+    for (const auto& c : corners) {
+        dev.batchVertices.insert(dev.batchVertices.end(), {c[0], c[1], c[2] / w, c[3] / h, u});
+    }
+    if (dev.batchVertices.size() >= kMaxBatchQuads * 6 * kFloatsPerVertex) FlushBatch();
+}
+
+namespace {
+
+// Draws `vertices` into the bound framebuffer of w x h with the batch's textures.
+void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const std::vector<float>& vertices, bool blend,
+                  bool keepAlpha) {
+    Device& dev = TheDevice();
+    gl.Viewport(0, 0, w, h);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.UseProgram(dev.program);
+    gl.Uniform2f(dev.destSizeLocation, static_cast<float>(w), static_cast<float>(h));
+    for (int i = 0; i < textureCount; ++i) {
+        gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        gl.BindTexture(GL_TEXTURE_2D, textures[i]);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    if (blend) {
+        gl.Enable(GL_BLEND);
+        // The destination keeps its own alpha bytes (its key and mask).
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, keepAlpha ? GL_FALSE : GL_TRUE);
+    gl.BindVertexArray(dev.vertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dev.vertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ++dev.drawCalls;
+}
+
+}  // namespace
+
+void FlushBatch() {
+    Device& dev = TheDevice();
+    Trivex* target = dev.batchTarget;
+    if (!target || dev.batchVertices.empty() || !MakeCurrent() || !target->BindFramebuffer()) {
+        dev.batchTarget = nullptr;
+        dev.batchTextureCount = 0;
+        dev.batchVertices.clear();
+        return;
+    }
+    DrawVertices(target->Width(), target->Height(), dev.batchTextures, dev.batchTextureCount, dev.batchVertices,
+                 !dev.batchOpaque, true);
+    dev.batchTarget = nullptr;
+    dev.batchTextureCount = 0;
+    dev.batchVertices.clear();
+}
+
+bool PresentBackBuffer() {
+    Device& dev = TheDevice();
+    Trivex* back = dev.backBuffer;
+    Trivex* front = dev.primary;
+    if (!back || !front || !dev.window || !MakeCurrent()) return false;
+    FlushBatch();
+    if (!back->EnsureTexture()) return false;
+    // The primary keeps the frame the window shows, to read back and to show again after an expose.
+    const float bw = static_cast<float>(back->Width()), bh = static_cast<float>(back->Height());
+    QueueQuad(front, back->Texture(), back->Width(), back->Height(), Quad{0, 0, bw, bh, 0, 0, bw, bh}, true);
+    front->DrawnOnByGpu();
+    FlushBatch();
+    if (!front->EnsureTexture()) return false;
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
+    if (windowW <= 0 || windowH <= 0) return true;
+    const int sw = back->Width(), sh = back->Height();
+    // The largest size of the screen's aspect ratio that fits; whole-number scales keep every pixel.
+    int w = windowW, h = windowH;
+    if (static_cast<int64_t>(windowW) * sh > static_cast<int64_t>(windowH) * sw) {
+        w = static_cast<int>(static_cast<int64_t>(windowH) * sw / sh);
+    } else {
+        h = static_cast<int>(static_cast<int64_t>(windowW) * sh / sw);
+    }
+    const bool exact = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
+    const int x = (windowW - w) / 2;
+    const int y = (windowH - h) / 2;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, windowW, windowH);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    // The window's rows run bottom-up: the picture's top row goes to the top.
+    const Quad q{static_cast<float>(x), static_cast<float>(windowH - y - h), static_cast<float>(x + w),
+                 static_cast<float>(windowH - y), 0.0f, static_cast<float>(sh), static_cast<float>(sw), 0.0f};
+    const GLuint texture = front->Texture();
+    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
+    const std::vector<float> vertices{q.dx0, q.dy0, q.sx0 / fw, q.sy0 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,
+                                      q.dx0, q.dy1, q.sx0 / fw, q.sy1 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,
+                                      q.dx1, q.dy1, q.sx1 / fw, q.sy1 / fh, 0, q.dx0, q.dy1, q.sx0 / fw, q.sy1 / fh, 0};
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    DrawVertices(windowW, windowH, &texture, 1, vertices, false, false);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SDL_GL_SwapWindow(dev.window);
+    ++dev.presents;
+    dev.presentedWidth = windowW;
+    dev.presentedHeight = windowH;
+    dev.shownChange = back->ChangeCount();
+    dev.repaint = false;
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool ContextLost() {
+    Device& dev = TheDevice();
+    if (dev.lossPending) return true;
+    return dev.context && gl.GetGraphicsResetStatus && gl.GetGraphicsResetStatus() != GL_NO_ERROR;
+}
+
+LuString GraphicsFilename(const char* name) {
+    if (!name) return {};
+    if (COMMON::IsRelativePath(name)) return COMMON::ResolvePath(name, LuWinApp::RootDir() + "/Pictures/");
+    return COMMON::ResolvePath(name);
+}
+
+void SetTraceReceiver(EngineTraceFn receiver) { traceReceiver = receiver; }
+
+void Trace(const char* format, ...) {
+    static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
+    va_list args;
+    va_start(args, format);
+    LuString text;
+    text.vappendf(format, args);
+    va_end(args);
+    if (traceReceiver) traceReceiver(text.c_str());
+    if (toStderr) std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
+}
+
+void ReportError(const LuString& text) {
+    if (traceReceiver) traceReceiver(text.c_str());
+    std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
+}
+
+}  // namespace TRIVEX

@@ -1,0 +1,223 @@
+// Blits and drawing of the 3D engine. Blits between surfaces are textured quads drawn into the
+// destination's framebuffer, gathered into batches so that a frame of many tiles takes few draw calls;
+// transforms work on the CPU copies.
+#include "Trivex.h"
+
+#include "Device.h"
+#include "imagetools/Transforms.h"
+
+#include <algorithm>
+
+namespace TRIVEX {
+
+namespace {
+
+constexpr uint32_t kColourBits = 0x00FFFFFF;
+
+}  // namespace
+
+bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaque) {
+    LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
+    // Clip the source to its surface and the destination to this one, keeping the two in step.
+    LuRect d(x, y, x + s.Width(), y + s.Height());
+    const LuRect sc = s.Intersection(src->Bounds());
+    d.left += sc.left - s.left;
+    d.top += sc.top - s.top;
+    d.right -= s.right - sc.right;
+    d.bottom -= s.bottom - sc.bottom;
+    s = sc;
+    const LuRect dc = d.Intersection(Bounds());
+    if (dc.IsRectEmpty() || s.IsRectEmpty()) return true;
+    s.left += dc.left - d.left;
+    s.top += dc.top - d.top;
+    s.right -= d.right - dc.right;
+    s.bottom -= d.bottom - dc.bottom;
+    d = dc;
+    if (src == this) {
+        // A texture cannot be read while it is drawn into: a copy within one surface is done on the CPU.
+        if (!EnsurePixels()) return false;
+        const int w = s.Width();
+        std::vector<uint32_t> part;
+        for (int row = s.top; row < s.bottom; ++row) {
+            const auto start = pixels_.begin() + static_cast<ptrdiff_t>(Index(s.left, row));
+            part.insert(part.end(), start, start + w);
+        }
+        for (int row = 0; row < s.Height(); ++row) {
+            for (int col = 0; col < w; ++col) {
+                const uint32_t p = part[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+                uint32_t& q = pixels_[Index(d.left + col, d.top + row)];
+                const uint32_t a = p >> 24;
+                if (opaque || a == 255) {
+                    q = (q & ~kColourBits) | (p & kColourBits);
+                } else if (a != 0) {
+                    uint32_t out = q & ~kColourBits;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const uint32_t sc8 = p >> shift & 0xFF, dc8 = q >> shift & 0xFF;
+                        out |= ((sc8 * a + dc8 * (255 - a) + 127) / 255) << shift;
+                    }
+                    q = out;
+                }
+            }
+        }
+        ChangedOnCpu();
+        return true;
+    }
+    if (!src->EnsureTexture() || !EnsureTexture()) return false;
+    const Quad q{static_cast<float>(d.left),  static_cast<float>(d.top),  static_cast<float>(d.right),
+                 static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),
+                 static_cast<float>(s.right), static_cast<float>(s.bottom)};
+    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque);
+    DrawnOnByGpu();
+    return true;
+}
+
+bool Trivex::BltFast(ISURFACE* srcSurface, int x, int y, const RECT* srcRect) {
+    Trivex* src = Cast(srcSurface);
+    if (!src || kind_ == Kind::Primary) return false;
+    if (lost_ || src->lost_) return true;
+    if (src->kind_ == Kind::Primary) return false;
+    return QueueBlit(src, x, y, srcRect, false);
+}
+
+bool Trivex::Blt(ISURFACE* src, const RECT* destRect, const RECT* srcRect) {
+    // Drawn at the destination rectangle's top-left at the source's size: this engine does not stretch.
+    return BltFast(src, destRect ? destRect->left : 0, destRect ? destRect->top : 0, srcRect);
+}
+
+bool Trivex::BltOpaque(ISURFACE* srcSurface, int x, int y, const RECT* srcRect) {
+    Trivex* src = Cast(srcSurface);
+    if (!src || kind_ == Kind::Primary || src->kind_ == Kind::Primary) return false;
+    if (lost_ || src->lost_) return true;
+    return QueueBlit(src, x, y, srcRect, true);
+}
+
+bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT* srcRect, LuTransform* transform) {
+    Trivex* src = Cast(srcSurface);
+    if (!src || !transform || kind_ == Kind::Primary) return false;
+    const LuRect d = destRect ? LuRect(*destRect) : Bounds();
+    const LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
+    if (d.Width() != s.Width() || d.Height() != s.Height()) return false;
+    transform->Rebuild();
+    const LuRect area = transform->Area();
+    if (!d.Intersects(area)) return Blt(src, &d, &s);
+    if (lost_ || src->lost_) return true;
+    const int ox = s.left - d.left;
+    const int oy = s.top - d.top;
+    auto sourceOf = [&](const LuRect& r) {
+        LuRect q = r;
+        q.Move(ox, oy);
+        return q;
+    };
+    for (const LuRect& r : d.Subtract(area)) {
+        const LuRect q = sourceOf(r);
+        if (!BltFast(src, r.left, r.top, &q)) return false;
+    }
+    for (const LuRect& r : transform->StillRegion()) {
+        if (!r.Intersects(d)) continue;
+        const LuRect c = r.Intersection(d);
+        const LuRect q = sourceOf(c);
+        if (!BltFast(src, c.left, c.top, &q)) return false;
+        if (c == d) return true;
+    }
+    // The transformed pixels are worked out on the CPU copies of both surfaces.
+    if (!EnsurePixels() || !src->EnsurePixels()) return false;
+    std::vector<uint32_t> copy;
+    const std::vector<uint32_t>* from = &src->pixels_;
+    if (src == this) {
+        copy = pixels_;
+        from = &copy;
+    }
+    const LuRect sourceClip = s.Intersection(src->Bounds());
+    const LuRect destClip = d.Intersection(Bounds());
+    transform->BeginPaint();
+    for (const LuRect& r : transform->ActiveRegion()) {
+        const LuRect c = r.Intersection(destClip);
+        if (c.IsRectEmpty()) continue;
+        for (int x = c.left; x < c.right; ++x) {
+            const CPoint* column = nullptr;
+            CPoint origin;
+            const bool buffered = transform->GetColumn(x, c.top, c.bottom, column, origin) && column;
+            for (int y = c.top; y < c.bottom; ++y) {
+                CPoint p;
+                if (buffered) {
+                    const CPoint& e = column[y - c.top];
+                    if (e.x < 0 || e.y < 0) continue;  // no source here
+                    p = CPoint(e.x + origin.x, e.y + origin.y);
+                } else if (!transform->Map(x, y, p)) {
+                    continue;
+                }
+                const POINT at{p.x + ox, p.y + oy};
+                if (!sourceClip.PtInRect(at)) continue;
+                const uint32_t sp = (*from)[src->Index(at.x, at.y)];
+                const uint32_t alpha = sp >> 24;
+                if (alpha == 0) continue;  // keyed or invisible
+                uint32_t& dp = pixels_[Index(x, y)];
+                if (alpha == 255) {
+                    dp = (dp & ~kColourBits) | (sp & kColourBits);
+                    continue;
+                }
+                // The weight given to what lies underneath, out of 256.
+                const uint32_t t = 256 - alpha;
+                uint32_t out = dp & ~kColourBits;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    out |= ((t * (dp >> shift & 0xFF) + (256 - t) * (sp >> shift & 0xFF)) / 256) << shift;
+                }
+                dp = out;
+            }
+        }
+    }
+    transform->EndPaint();
+    ChangedOnCpu();
+    return true;
+}
+
+void Trivex::ClearRect(const LuRect& rect, uint32_t colour) {
+    const LuRect r = rect.Intersection(Bounds());
+    if (r.IsRectEmpty()) return;
+    gl.Enable(GL_SCISSOR_TEST);
+    // The framebuffer's rows run as the surface's: row 0 at the top.
+    gl.Scissor(r.left, r.top, r.Width(), r.Height());
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    gl.ClearColor(static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>(colour >> 8 & 0xFF) / 255.0f,
+                  static_cast<float>(colour >> 16 & 0xFF) / 255.0f, 0.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
+void Trivex::DrawBorder(const LuRect& r, uint32_t colour) {
+    ClearRect(LuRect(r.left, r.top, r.right, r.top + 1), colour);
+    ClearRect(LuRect(r.left, r.bottom - 1, r.right, r.bottom), colour);
+    ClearRect(LuRect(r.left, r.top + 1, r.left + 1, r.bottom - 1), colour);
+    ClearRect(LuRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), colour);
+}
+
+void Trivex::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
+    const LuRect r(rect);
+    if (lost_ || !Drawable() || r.IsRectEmpty()) return;
+    FlushBatch();
+    if (!BindFramebuffer()) return;
+    // The border on the rectangle's outermost rows and columns, the fill inside; alpha bytes stay.
+    DrawBorder(r, border);
+    ClearRect(LuRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), fill);
+    DrawnOnByGpu();
+}
+
+void Trivex::DrawFrame(const RECT& rect, uint32_t colour) {
+    const LuRect r(rect);
+    if (lost_ || !Drawable() || r.IsRectEmpty()) return;
+    FlushBatch();
+    if (!BindFramebuffer()) return;
+    DrawBorder(r, colour);
+    DrawnOnByGpu();
+}
+
+void Trivex::Polygon(const POINT* points, unsigned count, uint32_t fill, uint32_t pen) {
+    if (lost_ || !points) return;
+    HDC dc = nullptr;
+    if (!GetDC(dc)) return;
+    dc->Polygon(points, count, fill, pen);
+    ReleaseDC(dc);
+}
+
+}  // namespace TRIVEX

@@ -1,0 +1,28 @@
+// What the 3D engine plug-in offers the tests and benchmarks beyond the engine interface, through its
+// exported TrivexTestHooks: a simulated loss of the GL context, the window's pixels as last presented,
+// and counters of presents and draw calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr const char* kTrivexTestHooksSymbol = "TrivexTestHooks";
+
+struct TrivexHooks {
+    // The next Flip finds the context lost, as after a driver reset: every surface is unloaded and
+    // the next Restore makes a new context.
+    void (*simulateContextLoss)();
+    // The window's drawable size and, when `rgba` is not null, its pixels (rows bottom-up, as GL reads
+    // them); false when they cannot be read or `capacity` is too small.
+    bool (*readWindow)(int* width, int* height, uint8_t* rgba, size_t capacity);
+    // How many frames were presented to the window.
+    uint64_t (*presents)();
+    // How many draw calls were made (queued quads are drawn first).
+    uint64_t (*drawCalls)();
+    // Draws what is queued and waits until the GL has done all it was asked (for timing).
+    void (*finish)();
+};
+
+extern "C" {
+using TrivexTestHooksFn = const TrivexHooks* (*)();
+}
