@@ -97,6 +97,7 @@ public:
     void OnLeaveState(unsigned oldState, unsigned nextState) override;
     void OnEnterState(unsigned nextState) override;
     bool ShowsAdvancedButton() override { return true; }
+    bool OffersEngineChoice() override { return true; }
     void OnAdvanced() override;
     // The level map's tile sections go to the layout loader.
     void AddLayoutTile(const SECTION& section) override;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -89,6 +90,10 @@ CBasicOptionsDlg::CBasicOptionsDlg(LuGameApp& app, int resource, QWidget* parent
     auto* technologyLayout = new QVBoxLayout(technology_);
     technologyLayout->addWidget(engine2D_);
     technologyLayout->addWidget(engine3D_);
+    // The choice applies at the next start; this says what runs now (after a fallback, not the choice).
+    running_ = new QLabel(technology_);
+    running_->setWordWrap(true);
+    technologyLayout->addWidget(running_);
     auto* graphicsLayout = new QVBoxLayout(graphicsGroup);
     graphicsLayout->addWidget(appearance);
     graphicsLayout->addWidget(technology_);
@@ -165,6 +170,7 @@ bool CBasicOptionsDlg::OnInitDialog() {
     (windowed ? window_ : fullScreen_)->setChecked(true);
     (engine == 1 ? engine3D_ : engine2D_)->setChecked(true);
     technology_->setVisible(app_.OffersEngineChoice());
+    running_->setText(ToQt("Running: " + MIVOR::EngineVersionString()));
     advanced_->setVisible(app_.ShowsAdvancedButton());
     adjustSize();
     return true;

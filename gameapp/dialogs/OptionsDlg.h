@@ -17,6 +17,7 @@ class LuSinglePlayerGameApp;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -71,6 +72,7 @@ private:
     QRadioButton* window_;
     QGroupBox* technology_;
     QRadioButton* engine2D_;
+    QLabel* running_;
     QRadioButton* engine3D_;
     QPushButton* advanced_;
 };
