@@ -92,7 +92,6 @@ CBasicOptionsDlg::CBasicOptionsDlg(LuGameApp& app, int resource, QWidget* parent
     technologyLayout->addWidget(engine3D_);
     // The choice applies at the next start; this says what runs now (after a fallback, not the choice).
     running_ = new QLabel(technology_);
-    running_->setWordWrap(true);
     technologyLayout->addWidget(running_);
     auto* graphicsLayout = new QVBoxLayout(graphicsGroup);
     graphicsLayout->addWidget(appearance);
@@ -170,7 +169,9 @@ bool CBasicOptionsDlg::OnInitDialog() {
     (windowed ? window_ : fullScreen_)->setChecked(true);
     (engine == 1 ? engine3D_ : engine2D_)->setChecked(true);
     technology_->setVisible(app_.OffersEngineChoice());
-    running_->setText(ToQt("Running: " + MIVOR::EngineVersionString()));
+    const int running = MIVOR::RunningEngine();
+    running_->setVisible(running >= 0);
+    running_->setText(running == 1 ? "Running: OpenGL (3D)" : "Running: Software (2D)");
     advanced_->setVisible(app_.ShowsAdvancedButton());
     adjustSize();
     return true;

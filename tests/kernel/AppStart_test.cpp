@@ -102,7 +102,13 @@ TEST_F(AppStartTest, TheGLEngineRunsWhereItCanAndItsTraceReachesTheKernel) {
         TestApp app;
         ASSERT_TRUE(apptest::Start(app));
         const LuString version = MIVOR::EngineVersionString();
+        const int running = MIVOR::RunningEngine();
+        MIVOR::Use3D(false);  // a choice made while the game runs applies at the next start only
+        const int runningAfterChoice = MIVOR::RunningEngine();
         apptest::Finish(app);
+        EXPECT_EQ(running, c.runsGl ? 1 : 0);
+        EXPECT_EQ(runningAfterChoice, running);
+        EXPECT_EQ(MIVOR::RunningEngine(), -1) << "nothing runs after the end";
         const std::string trace = apptest::TraceText().substr(before);
         EXPECT_EQ(version.rfind(c.runsGl ? "OpenGL 3D engine: " : "Software 2D engine", 0), 0u) << version;
         EXPECT_EQ(trace.find(kFallback) == std::string::npos, c.runsGl) << trace;

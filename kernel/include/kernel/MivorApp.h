@@ -120,6 +120,8 @@ LuString EngineVersionString();
 void Use3D(bool on);
 void Set3DAsDefault(bool on);
 int EngineDefault();
+// The engine that runs now (0 = 2D, 1 = 3D; after a failed 3D start, 2D), or -1 before the start.
+int RunningEngine();
 
 // Ends the main loop: hides the main window and queues the quit message. If the loop still runs
 // 10 seconds later the process ends with exit code 1.

@@ -31,6 +31,7 @@ struct AppState {
     // engine made from it that is not attached to the kernel yet.
     int engineChoice = kEngineUnset;
     int engineDefault = kEngine2D;
+    int engineRunning = kEngine2D;  // what was started, after any fallback (the choice may change since)
     int loadedChoice = -1;
     LuString loadedPath;
     void* library = nullptr;

@@ -131,6 +131,7 @@ void InitializeEngine(bool windowed) {
                                          : LuString("Cannot start 2D engine\n") + error);
     }
     detail::AttachEngine(engine);
+    a.engineRunning = a.engineChoice;
     a.supportsGdiClipping = engine->SupportsFullScreenGDIClipping();
     a.engineVersion = engine->VersionString();
     a.engineVersionRead = true;
@@ -184,5 +185,7 @@ void Use3D(bool on) { App().engineChoice = on ? app::kEngine3D : app::kEngine2D;
 void Set3DAsDefault(bool on) { App().engineDefault = on ? app::kEngine3D : app::kEngine2D; }
 
 int EngineDefault() { return App().engineDefault; }
+
+int RunningEngine() { return detail::Engine() ? App().engineRunning : -1; }
 
 }  // namespace MIVOR
