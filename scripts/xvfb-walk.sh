@@ -73,8 +73,11 @@ choose_game() {                    # the intro's game n (0..11): turn to its pag
 back_to_first_page() {             # from the intro's page p
   for _ in $(seq "$1"); do click 270 420 1.5; done
 }
+# WALK_PIECES (a file pattern, e.g. '97-*') walks only the pieces it matches, after the common screens.
 for piece in "$here"/walk.d/*.sh; do
   [ -f "$piece" ] || continue
+  # shellcheck disable=SC2053
+  [[ -z "${WALK_PIECES:-}" || $(basename "$piece") == $WALK_PIECES ]] || continue
   echo "walk: $(basename "$piece")"
   # shellcheck source=/dev/null
   source "$piece"
