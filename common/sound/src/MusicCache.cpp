@@ -569,8 +569,9 @@ std::string FileFor(std::string_view tunePath)
 {
     // The tune's own name keeps the folder readable; the hash of its path tells tunes of the same name
     // apart.
+    const LuString fileName = COMMON::ExtractFileName(tunePath);
     std::string name;
-    for (char c : std::string_view(COMMON::ExtractFileName(tunePath)))
+    for (char c : std::string_view(fileName))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return std::string(COMMON::CacheDir()) + name.substr(0, 40) + "-" + Hex(Fnv1a(tunePath)) + ".flac";
 }
