@@ -47,13 +47,15 @@ test: build
 # UndefinedBehaviorSanitizer, on the data the first build generated (the checks of that data are left to
 # the first pass). SDL's dummy video driver keeps Mesa's EGL, and with it the only third-party leaks,
 # out of the process; the tests that start the game on a virtual X server name the desktop libraries'
-# leaks in tests/lsan-third-party.supp, never the game's own. Under the dummy driver no GL context can be
-# made, so the tests of the OpenGL engine itself (which the first pass runs on Mesa) are left out here.
+# leaks in tests/lsan-third-party.supp, never the game's own. The OpenGL engine is switched off here
+# (SORVALY_NO_GL=1): the dummy driver can make no GL context, and on X the Mesa driver it loads leaks from a
+# module already unloaded when the leaks are counted, which no suppression can name. Its own tests, which
+# the first pass runs on Mesa, are left out.
 test-sanitize: build
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSORVALY_SANITIZE=ON -DSORVALY_BENCH=OFF \
 	  -DSORVALY_PREBUILT_DATA=$(CURDIR)/$(BUILD)/share/sorvaly $(WERROR_FLAG)
 	cmake --build $(SAN_BUILD) -j$(JOBS)
-	SDL_VIDEODRIVER=dummy ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS) -LE 'assets|install' \
+	SDL_VIDEODRIVER=dummy SORVALY_NO_GL=1 ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS) -LE 'assets|install' \
 	  -E 'Trivex|FullBoard\.BothEngines|TheGLEngineRuns'
 
 # Every fuzz target for FUZZ_TEST_SECONDS, from its seeds, so that a reader that starts crashing fails
