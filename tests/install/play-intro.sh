@@ -32,6 +32,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n1 "$work/display")
 export XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=x11 QT_QPA_PLATFORM=xcb
+# Under AddressSanitizer: whole stacks for each allocation, so that a leak in a desktop library (Qt's
+# session bus thread) shows that library and its suppression applies; the fast unwinder stops in Qt.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
