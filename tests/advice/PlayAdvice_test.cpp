@@ -213,11 +213,16 @@ TEST(LossAdviceTest, MessagesNameThePressesInTheStatusFontsLetters) {
 TEST(LossAdviceTest, AgreesWithAScanOfEveryPositionOnRandomTurtleGames) {
     std::mt19937 rng(20261213);
     SOLVER::Solver solver;
+    // Both searches are bounded by positions, not time, so that a slow build (the sanitizers) or a busy
+    // machine decides exactly the same games.
+    constexpr uint64_t kNodes = 200000;
     SOLVER::SolverOptions patient;
-    patient.budget = std::chrono::milliseconds(500);
+    patient.budget = std::chrono::minutes(5);
+    patient.nodeLimit = kNodes;
     ADVICE::LossBudget budget;
-    budget.perPosition = std::chrono::milliseconds(5000);
-    budget.total = std::chrono::milliseconds(60000);
+    budget.perPosition = std::chrono::minutes(5);
+    budget.total = std::chrono::minutes(30);
+    budget.nodeLimit = kNodes;
     int found = 0, shuffled = 0;
     for (int round = 0; round < 12; ++round) {
         GameFixture f;
@@ -266,7 +271,7 @@ TEST(LossAdviceTest, AgreesWithAScanOfEveryPositionOnRandomTurtleGames) {
             ++found;
         }
     }
-    EXPECT_GT(found, 4) << "too few games gave an answer to compare";
+    EXPECT_GT(found, 4) << "too few games gave an answer to compare (" << found << ")";
     EXPECT_GT(shuffled, 0);
 }
 
