@@ -39,7 +39,9 @@ unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
 # Keys go to the focused window, and without a window manager nothing gives the dialog the focus.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+# openbox may take seconds to come up on a loaded machine (the sanitizer pass runs two tests at a time).
+for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
 
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "$@" >"$work/game.log" 2>&1 &
 game=$!
