@@ -6,20 +6,17 @@
 // written.
 #include "sound/Sound.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AudioFiles.h"
+#include "DiskAudio.h"
 
 namespace {
 
@@ -38,15 +35,10 @@ protected:
 
     void Open(bool realTime) {
         SOUND::CloseAudio();
+        audio_.reset();
         static int count = 0;
-        file_ = std::string(std::getenv("SORVALY_TEST_TMP")) + "/playback-" + std::to_string(++count) + ".raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-        if (realTime) {
-            unsetenv("SDL_DISKAUDIODELAY");  // one buffer's time per buffer
-        } else {
-            setenv("SDL_DISKAUDIODELAY", "0", 1);  // mix as fast as the machine can
-        }
+        audio_ = std::make_unique<soundtest::DiskAudio>(
+            std::string(std::getenv("SORVALY_TEST_TMP")) + "/playback-" + std::to_string(++count) + ".raw", realTime);
         ASSERT_TRUE(SOUND::OpenAudio());
         LuWave::Enable(true);
         LuWave::SetIgnoreList({});
@@ -58,39 +50,25 @@ protected:
     void TearDown() override {
         LuMidi::StopAll();
         SOUND::CloseAudio();
-        std::remove(file_.c_str());
+        audio_.reset();
     }
 
-    long Written() const {
-        struct stat st {};
-        return stat(file_.c_str(), &st) == 0 ? long(st.st_size) : 0;
-    }
+    long Written() const { return audio_->Written(); }
 
     // What the device wrote from `from` on, `bytes` of it, once it has got that far.
     Heard Listen(long from, long bytes) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Written() < from + bytes + 8192) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the audio device stopped writing";
-                return {};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::ifstream in(file_, std::ios::binary);
-        in.seekg(from);
-        std::vector<int16_t> samples(size_t(bytes) / 2);
-        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+        const std::vector<int16_t> samples = audio_->Samples(from, bytes, std::chrono::seconds(60));
         Heard h;
+        h.peak = soundtest::Peak(samples);
         int run = 0;
         for (int16_t s : samples) {
-            h.peak = std::max(h.peak, std::abs(int(s)));
             run = (s >= 32767 || s <= -32767) ? run + 1 : 0;
             h.clippedRun = std::max(h.clippedRun, run);
         }
         return h;
     }
 
-    std::string file_;
+    std::unique_ptr<soundtest::DiskAudio> audio_;
 };
 
 TEST_F(Playback, EveryEffectIsHeardWithoutClipping) {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "ScopedEnv.h"
+
 namespace testdirs {
 
 // A new empty folder below $SORVALY_TEST_TMP (set by the test runner), else below /tmp.
@@ -41,31 +43,7 @@ inline int CountEntries(const std::string& dir) {
     return n;
 }
 
-// While alive, the environment variable holds `value` (Set changes it again); then it is as it was.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
-        const char* old = std::getenv(name_.c_str());
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        Set(value);
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            ::setenv(name_.c_str(), old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-    void Set(const std::string& value) { ::setenv(name_.c_str(), value.c_str(), 1); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::string old_;
-    bool had_ = false;
-};
+using testfiles::ScopedEnv;
 
 // While alive, no file of this process may grow beyond `bytes`: writes fail half way with EFBIG, the
 // way a full disk makes them fail (and unlike a read-only folder, it works for root too).

@@ -14,21 +14,6 @@
 
 namespace dialogtest {
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (had_) {
-        setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
 std::string MakeDataFolder(const std::string& name, const DataFolder& contents) {
     namespace fs = std::filesystem;
     const std::string folder = testfiles::ScratchPath(name) + "/";

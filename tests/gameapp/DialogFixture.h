@@ -6,25 +6,15 @@
 #include "gameapp/GameApp.h"
 #include "gameapp/SinglePlayerGameApp.h"
 
+#include "ScopedEnv.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace dialogtest {
 
-// Sets an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
+using testfiles::ScopedEnv;
 
 struct DataFolder {
     const char* build = "417 (0123abc)\n";  // null: no build-number file

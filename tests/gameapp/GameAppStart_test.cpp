@@ -3,6 +3,7 @@
 // map joined to it (LuLattraGame).
 #include "AppHarness.h"
 #include "KernelSession.h"
+#include "ScopedEnv.h"
 
 #include "common/Files.h"
 #include "common/Registry.h"
@@ -32,28 +33,7 @@ public:
     std::vector<unsigned> keys;
 };
 
-// Sets an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using testfiles::ScopedEnv;
 
 class GameAppStart : public ::testing::Test {
 protected:

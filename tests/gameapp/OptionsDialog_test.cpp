@@ -4,6 +4,7 @@
 #include "AppHarness.h"
 #include "DialogDriver.h"
 #include "DialogFixture.h"
+#include "DiskAudio.h"
 #include "OptionsDlg.h"
 #include "SoundTestFiles.h"
 
@@ -21,15 +22,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -328,47 +325,17 @@ TEST_F(OptionsDialog, EffectsAreNamedAndCheckedWhileTheSettingKeepsFileNames) {
     }
 }
 
-// What reaches the speakers: SDL's disk audio driver writes the mix to a file.
-class DiskAudio {
-public:
-    DiskAudio()
-        : file_(soundtest::TempDir() + "/options-audio.raw"), driver_("SDL_AUDIODRIVER", "disk"),
-          output_("SDL_DISKAUDIOFILE", file_), delay_("SDL_DISKAUDIODELAY", "0") {}
-    ~DiskAudio() { std::remove(file_.c_str()); }
-
-    long Written() const {
-        struct stat st {};
-        return stat(file_.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
-    }
-    // The loudest sample written from `start` (read before the sound was started) to half a second
-    // after now (just after it was started). The device mixes faster than real time and may have run
-    // well ahead between the two: all of that is listened to.
-    int PeakAfter(long start) const {
-        const long bytes = Written() - start + 44100 * 2 * 2 / 2;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Written() < start + bytes + 8192) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the audio device stopped writing";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::ifstream in(file_, std::ios::binary);
-        in.seekg(start);
-        std::vector<int16_t> samples(static_cast<size_t>(bytes) / 2);
-        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-        int peak = 0;
-        for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        return peak;
-    }
-
-private:
-    std::string file_;
-    ScopedEnv driver_, output_, delay_;
-};
+// The loudest sample written from `start` (read before the sound was started) to half a second after
+// now (just after it was started). The device mixes faster than real time and may have run well ahead
+// between the two: all of that is listened to.
+int PeakAfter(const soundtest::DiskAudio& audio, long start) {
+    const long bytes = audio.Written() - start + 44100 * 2 * 2 / 2;
+    const std::vector<int16_t> samples = audio.Samples(start, bytes, std::chrono::seconds(20));
+    return samples.empty() ? -1 : soundtest::Peak(samples);
+}
 
 TEST_F(OptionsDialog, AnEffectUncheckedAndConfirmedNoLongerPlays) {
-    DiskAudio audio;
+    soundtest::DiskAudio audio(soundtest::TempDir() + "/options-audio.raw");
     Start();
     ASSERT_TRUE(SOUND::AudioOpen());
     DialogSteps steps;
@@ -391,7 +358,7 @@ TEST_F(OptionsDialog, AnEffectUncheckedAndConfirmedNoLongerPlays) {
         ASSERT_NE(wave.Create(LuWinApp::RootDir() + "Sounds/" + c.file), 0) << SOUND::LastError();
         const long start = audio.Written();
         EXPECT_NE(wave.Play(), 0);
-        const int peak = audio.PeakAfter(start);
+        const int peak = PeakAfter(audio, start);
         if (c.heard) {
             EXPECT_GT(peak, 3000);
         } else {
