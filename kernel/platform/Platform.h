@@ -74,7 +74,8 @@ unsigned RefreshInterval(HWND window);
 // at the largest whole multiple of that size that fits (FirstWindowSize), or covering the desktop (full
 // screen without a mode change). Null with the reason in `error`.
 HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScreen, LuString& error);
-// A window's place on the desktop (client area, desktop coordinates).
+// A window's place on the desktop: the top left corner of its frame and the size of its picture, in
+// desktop coordinates.
 struct WindowPlace {
     int x = 0;
     int y = 0;

@@ -119,11 +119,25 @@ HWND CreateMainWindow(const LuString& title, int width, int height, bool fullScr
     return window;
 }
 
+// The frame's left and top width as the window manager has told SDL so far; none when it has not (or
+// there is no manager, or the video driver cannot tell).
+static CSize FrameCorner(HWND window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(AsWindow(window), &top, &left, &bottom, &right) != 0) return CSize(0, 0);
+    return CSize(left, top);
+}
+
 bool NormalWindowPlace(HWND window, WindowPlace& place) {
     if (!window) return false;
     const Uint32 flags = SDL_GetWindowFlags(AsWindow(window));
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return false;
+    // The place kept is the frame's corner, as the window manager places a window (the size is the
+    // picture's). Kept as the picture's corner, each start would move the window down by the title bar:
+    // a window placed before the manager has told SDL its frame is put with its frame's corner there.
     SDL_GetWindowPosition(AsWindow(window), &place.x, &place.y);
+    const CSize frame = FrameCorner(window);
+    place.x -= frame.cx;
+    place.y -= frame.cy;
     SDL_GetWindowSize(AsWindow(window), &place.width, &place.height);
     return place.width > 0 && place.height > 0;
 }
@@ -139,7 +153,10 @@ bool RestoreWindowPlace(HWND window, const WindowPlace& place) {
     }
     if (!shown) return false;
     SDL_SetWindowSize(AsWindow(window), place.width, place.height);
-    SDL_SetWindowPosition(AsWindow(window), place.x, place.y);
+    // SDL places the picture's corner, minus the frame it knows of so far (none, this early at a start),
+    // and the window manager puts the frame's corner where it is told.
+    const CSize frame = FrameCorner(window);
+    SDL_SetWindowPosition(AsWindow(window), place.x + frame.cx, place.y + frame.cy);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -246,6 +247,18 @@ int PlayToIntro(const std::string& arguments, const std::string& environment = "
     return Status(std::system(command.c_str()));
 }
 
+// "WindowLeft,WindowTop" as stored in the settings file's text; "" when one is missing.
+std::string StoredWindowCorner(const std::string& settings) {
+    std::string corner;
+    for (const char* key : {"\nWindowLeft=", "\nWindowTop="}) {
+        const size_t at = settings.find(key);
+        if (at == std::string::npos) return "";
+        const size_t from = at + std::strlen(key);
+        corner += (corner.empty() ? "" : ",") + settings.substr(from, settings.find('\n', from) - from);
+    }
+    return corner;
+}
+
 // The window choice is kept as the setting; the engine, the folders and the seed are taken from the
 // command line over the environment.
 TEST(CommandLine, AStartReachesTheIntroAndEscapeEndsIt) {
@@ -263,6 +276,11 @@ TEST(CommandLine, AStartReachesTheIntroAndEscapeEndsIt) {
     const std::string settings = ReadText(user + "/settings.ini");
     EXPECT_NE(settings.find("Windowed=1"), std::string::npos) << settings;
     EXPECT_FALSE(fs::exists(elsewhere + "/settings.ini")) << "the environment's user folder was used";
+    // The window comes back where it was left, not lower by the height of its title bar at each start.
+    const std::string place = StoredWindowCorner(settings);
+    EXPECT_NE(place, "") << settings;
+    EXPECT_EQ(PlayToIntro("--windowed --engine=software --user-dir=" + user), 0);
+    EXPECT_EQ(StoredWindowCorner(ReadText(user + "/settings.ini")), place);
 
     EXPECT_EQ(PlayToIntro("--fullscreen --engine=opengl --deal=5 --user-dir=" + user), 0);
     const std::string after = ReadText(user + "/settings.ini");
