@@ -4,12 +4,10 @@
 #include "sound/Sound.h"
 
 #include <malloc.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DiskAudio.h"
 #include "SoundTestFiles.h"
 #include "sound/MusicCache.h"
 
@@ -73,14 +72,12 @@ constexpr bool kGlibcAllocator = true;
 constexpr long kMiB = 1024 * 1024;
 
 // One audio device writing to its own file, opened at the start of each test.
-class DiskAudio : public ::testing::Test {
+class DiskAudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SOUND::CloseAudio();
-        NewOutputFile();
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);   // write as fast as the mixer can mix
+        NewOutputFile();   // written as fast as the mixer can mix
         ASSERT_TRUE(SOUND::OpenAudio());
         LuWave::Enable(true);
         LuWave::SetIgnoreList({});
@@ -96,18 +93,16 @@ protected:
     {
         LuMidi::StopAll();
         SOUND::CloseAudio();
-        std::remove(file_.c_str());
+        audio_.reset();
     }
 
     // The device opened next writes to a file of its own (tests that start over drop the output of
     // before).
     void NewOutputFile()
     {
-        if (!file_.empty())
-            std::remove(file_.c_str());
+        audio_.reset();
         static int count = 0;
-        file_ = TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw";
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        audio_ = std::make_unique<DiskAudio>(TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw");
     }
 
     // Idle at each time; then the mixer must run or not, as told.
@@ -123,11 +118,7 @@ protected:
     }
 
     // How much the device has written so far.
-    long Written() const
-    {
-        struct stat st {};
-        return stat(file_.c_str(), &st) == 0 ? long(st.st_size) : 0;
-    }
+    long Written() const { return audio_->Written(); }
 
     // Lets the device run until it has written `bytes` past `from`.
     void RunUntil(long from, long bytes) const
@@ -146,22 +137,13 @@ protected:
     int PeakSince(long from, long after = kBytesPerSecond / 2) const
     {
         const long bytes = std::max(Written(), from) + after - from;
-        RunUntil(from, bytes + 8192);   // the file's write buffer may hold the end back
-        std::ifstream in(file_, std::ios::binary);
-        in.seekg(from);
-        std::vector<int16_t> samples(size_t(bytes) / 2);
-        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
-        EXPECT_EQ(in.gcount(), std::streamsize(samples.size() * 2));
-        int peak = 0;
-        for (int16_t s : samples)
-            peak = std::max(peak, std::abs(int(s)));
-        return peak;
+        return Peak(audio_->Samples(from, bytes, std::chrono::seconds(20)));
     }
 
-    std::string file_;
+    std::unique_ptr<DiskAudio> audio_;
 };
 
-using Effects = DiskAudio;
+using Effects = DiskAudioTest;
 
 struct EffectCase {
     const char* name;
@@ -266,11 +248,11 @@ TEST_F(Effects, AQuietMixerClosesAndTheNextEffectOpensItAgain)
     EXPECT_GT(PeakSince(0), 3000) << "heard at once";
 }
 
-class Music : public DiskAudio {
+class Music : public DiskAudioTest {
 protected:
     void SetUp() override
     {
-        DiskAudio::SetUp();
+        DiskAudioTest::SetUp();
         ASSERT_TRUE(SOUND::SupportsMusic()) << "no MIDI decoder or soundfont";
     }
 
@@ -570,9 +552,7 @@ TEST_F(MusicCache, TheRenderingIsWhatTheSynthesizerPlays)
         const long from = Written();
         PeakSince(from, 5 * kBytesPerSecond);
         LuMidi::StopAll();
-        std::ifstream in(file_, std::ios::binary);
-        std::vector<int16_t> samples(size_t(Written()) / 2);
-        in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+        const std::vector<int16_t> samples = audio_->Samples(0, Written(), std::chrono::seconds(20));
         const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 64; });
         return std::vector<int16_t>(first, samples.end());
     };
