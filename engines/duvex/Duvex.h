@@ -15,6 +15,7 @@
 
 #include "ColorConvert.h"
 #include "Damage.h"
+#include "PixelAccess.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
 
@@ -123,17 +124,16 @@ private:
         Duvex& surface;
     };
 
-    // Pixel cache: for every pixel its masked value and its transparency, row-major, in two arrays so
-    // that the blend loops read them densely.
-    void DropCache() {
-        cacheColour_.clear();
-        cacheAlpha_.clear();
-    }
+    // Pixel cache: for every pixel its masked value and its transparency, row-major, in separate arrays
+    // so that the blend loops read them densely (DuvexSurface.cpp). Dropping it gives its memory back.
+    void DropCache();
     bool EnsureCache();
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    uint32_t CacheColour(size_t i) const { return cacheColour16_.empty() ? cacheColour_[i] : cacheColour16_[i]; }
+    void SetCacheColour(size_t i, uint32_t value);
     LuPixel Cached(int x, int y) const {
         const size_t i = Index(x, y);
-        return LuPixel{cacheColour_[i], cacheAlpha_[i]};
+        return LuPixel{CacheColour(i), detail::UnpackTransparency(cacheAlpha_[i])};
     }
     bool IsKeyed(uint32_t maskedValue) const { return hasKey_ && maskedValue == rawKey_; }
 
@@ -206,9 +206,11 @@ private:
 
     // Opacity per pixel, row-major (0 invisible, 255 opaque); empty when there is no mask.
     std::vector<uint8_t> mask_;
-    // Empty when not built.
+    // Empty when not built. The values take two bytes in a 16-bit format (cacheColour16_), else four;
+    // the transparencies one byte each (detail::PackTransparency).
+    std::vector<uint16_t> cacheColour16_;
     std::vector<uint32_t> cacheColour_;
-    std::vector<uint16_t> cacheAlpha_;
+    std::vector<uint8_t> cacheAlpha_;
 
     // OptimizeAlphaBlitting: the pixels painted with the key (partly and fully transparent ones), and
     // the partial ones sorted into the cells of the frame grid.

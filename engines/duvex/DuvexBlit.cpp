@@ -176,16 +176,17 @@ void Duvex::BlendRows(const Duvex* src, int sx, int sy, int dx, int dy, int w, i
     const uint32_t key = keyed ? src->rawKey_ : detail::kNoKey;
     for (int y = 0; y < h; ++y) {
         const size_t from = src->Index(sx, sy + y);
-        const uint32_t* colour = &src->cacheColour_[from];
-        const uint16_t* alpha = &src->cacheAlpha_[from];
+        const uint8_t* alpha = &src->cacheAlpha_[from];
         uint8_t* row = PixelAddress(dx, dy + y);
-        if (bytesPerPixel_ == 2 && f.RedMask() == 0xF800 && f.GreenMask() == 0x07E0 && f.BlueMask() == 0x001F) {
-            detail::BlendRow565(reinterpret_cast<uint16_t*>(row), colour, alpha, w, key);
-        } else if (bytesPerPixel_ == 4 && f.RedMask() == 0xFF0000 && f.GreenMask() == 0xFF00 && f.BlueMask() == 0xFF) {
-            detail::BlendRowXrgb(reinterpret_cast<uint32_t*>(row), colour, alpha, w, key);
+        if (!src->cacheColour16_.empty() && f.RedMask() == 0xF800 && f.GreenMask() == 0x07E0 && f.BlueMask() == 0x001F) {
+            detail::BlendRow565(reinterpret_cast<uint16_t*>(row), &src->cacheColour16_[from], alpha, w, key);
+        } else if (bytesPerPixel_ == 4 && !src->cacheColour_.empty() && f.RedMask() == 0xFF0000 && f.GreenMask() == 0xFF00 &&
+                   f.BlueMask() == 0xFF) {
+            detail::BlendRowXrgb(reinterpret_cast<uint32_t*>(row), &src->cacheColour_[from], alpha, w, key);
         } else {
             for (int x = 0; x < w; ++x) {
-                if (colour[x] != key) BlendPixel(dx + x, dy + y, LuPixel{colour[x], alpha[x]});
+                const uint32_t colour = src->CacheColour(from + static_cast<size_t>(x));
+                if (colour != key) BlendPixel(dx + x, dy + y, LuPixel{colour, detail::UnpackTransparency(alpha[x])});
             }
         }
     }
