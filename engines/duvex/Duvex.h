@@ -60,7 +60,7 @@ public:
     uint32_t RawColorKey() override { return rawKey_; }
     bool CopyColorKey(ISURFACE* src) override;
     bool HasColorKey() override { return hasKey_; }
-    bool HasAlphaMask() override { return !mask_.empty(); }
+    bool HasAlphaMask() override { return !mask_.empty() || uniformSeeThrough_ != 0; }
     int Height() override { return height_; }
     int Width() override { return width_; }
     bool IsLost() override { return device_ == nullptr; }
@@ -179,6 +179,7 @@ private:
     bool AlphaBlt(Duvex* src, const LuRect& d, const LuRect& s);
     // Blends w x h cached source pixels from (sx, sy) onto (dx, dy); both rectangles lie inside.
     void BlendRows(const Duvex* src, int sx, int sy, int dx, int dy, int w, int h);
+    bool BlendsFromPixels(const Duvex* src) const;
     void BlendPixel(int x, int y, const LuPixel& p);
     template <class Op, class PerColumn>
     bool PixelOpBlt(Duvex* src, const RECT* destRect, const RECT* srcRect, Op* op, PerColumn&& perColumn);
@@ -206,6 +207,8 @@ private:
 
     // Opacity per pixel, row-major (0 invisible, 255 opaque); empty when there is no mask.
     std::vector<uint8_t> mask_;
+    // SetAlpha's one transparency for every unkeyed pixel, kept instead of a mask (0: none).
+    uint16_t uniformSeeThrough_ = 0;
     // Empty when not built. The values take two bytes in a 16-bit format (cacheColour16_), else four;
     // the transparencies one byte each (detail::PackTransparency).
     std::vector<uint16_t> cacheColour16_;

@@ -101,6 +101,7 @@ bool Duvex::Create(unsigned width, unsigned height) {
     if (w != width_ || h != height_) {
         // A new size makes the mask and the lists meaningless.
         mask_.clear();
+        uniformSeeThrough_ = 0;
         prepared_ = false;
         width_ = w;
         height_ = h;
@@ -126,6 +127,7 @@ bool Duvex::CreatePrimary(ISURFACE* backBuffer) {
     width_ = dev.screenWidth;
     height_ = dev.screenHeight;
     mask_.clear();
+    uniformSeeThrough_ = 0;
     prepared_ = false;
     if (!AttachDevice(NewDeviceSurface(width_, height_))) return false;
     if (back) {
@@ -134,6 +136,7 @@ bool Duvex::CreatePrimary(ISURFACE* backBuffer) {
         back->width_ = width_;
         back->height_ = height_;
         back->mask_.clear();
+        back->uniformSeeThrough_ = 0;
         back->prepared_ = false;
         dev.backBuffer = back;
         if (!back->AttachDevice(NewDeviceSurface(width_, height_))) return false;
@@ -218,7 +221,11 @@ bool Duvex::EnsureCache() {
             const uint8_t* m = masked ? &mask_[row] : nullptr;
             for (int x = 0; x < width_; ++x, p += B) {
                 colour[x] = static_cast<Value>(detail::Px<B>::Read(p) & colourMask);
-                alpha[x] = detail::PackTransparency((!m || m[x] == 255) ? 0u : 256u - m[x]);
+                if (uniformSeeThrough_ != 0) {
+                    alpha[x] = detail::PackTransparency(IsKeyed(colour[x]) ? 256u : uniformSeeThrough_);
+                } else {
+                    alpha[x] = detail::PackTransparency((!m || m[x] == 255) ? 0u : 256u - m[x]);
+                }
             }
         }
     });
