@@ -15,6 +15,7 @@
 
 #include "ColorConvert.h"
 #include "Damage.h"
+#include "PixelAccess.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
 
@@ -59,7 +60,7 @@ public:
     uint32_t RawColorKey() override { return rawKey_; }
     bool CopyColorKey(ISURFACE* src) override;
     bool HasColorKey() override { return hasKey_; }
-    bool HasAlphaMask() override { return !mask_.empty(); }
+    bool HasAlphaMask() override { return !mask_.empty() || uniformSeeThrough_ != 0; }
     int Height() override { return height_; }
     int Width() override { return width_; }
     bool IsLost() override { return device_ == nullptr; }
@@ -123,17 +124,16 @@ private:
         Duvex& surface;
     };
 
-    // Pixel cache: for every pixel its masked value and its transparency, row-major, in two arrays so
-    // that the blend loops read them densely.
-    void DropCache() {
-        cacheColour_.clear();
-        cacheAlpha_.clear();
-    }
+    // Pixel cache: for every pixel its masked value and its transparency, row-major, in separate arrays
+    // so that the blend loops read them densely (DuvexSurface.cpp). Dropping it gives its memory back.
+    void DropCache();
     bool EnsureCache();
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    uint32_t CacheColour(size_t i) const { return cacheColour16_.empty() ? cacheColour_[i] : cacheColour16_[i]; }
+    void SetCacheColour(size_t i, uint32_t value);
     LuPixel Cached(int x, int y) const {
         const size_t i = Index(x, y);
-        return LuPixel{cacheColour_[i], cacheAlpha_[i]};
+        return LuPixel{CacheColour(i), detail::UnpackTransparency(cacheAlpha_[i])};
     }
     bool IsKeyed(uint32_t maskedValue) const { return hasKey_ && maskedValue == rawKey_; }
 
@@ -179,6 +179,7 @@ private:
     bool AlphaBlt(Duvex* src, const LuRect& d, const LuRect& s);
     // Blends w x h cached source pixels from (sx, sy) onto (dx, dy); both rectangles lie inside.
     void BlendRows(const Duvex* src, int sx, int sy, int dx, int dy, int w, int h);
+    bool BlendsFromPixels(const Duvex* src) const;
     void BlendPixel(int x, int y, const LuPixel& p);
     template <class Op, class PerColumn>
     bool PixelOpBlt(Duvex* src, const RECT* destRect, const RECT* srcRect, Op* op, PerColumn&& perColumn);
@@ -206,9 +207,13 @@ private:
 
     // Opacity per pixel, row-major (0 invisible, 255 opaque); empty when there is no mask.
     std::vector<uint8_t> mask_;
-    // Empty when not built.
+    // SetAlpha's one transparency for every unkeyed pixel, kept instead of a mask (0: none).
+    uint16_t uniformSeeThrough_ = 0;
+    // Empty when not built. The values take two bytes in a 16-bit format (cacheColour16_), else four;
+    // the transparencies one byte each (detail::PackTransparency).
+    std::vector<uint16_t> cacheColour16_;
     std::vector<uint32_t> cacheColour_;
-    std::vector<uint16_t> cacheAlpha_;
+    std::vector<uint8_t> cacheAlpha_;
 
     // OptimizeAlphaBlitting: the pixels painted with the key (partly and fully transparent ones), and
     // the partial ones sorted into the cells of the frame grid.

@@ -170,22 +170,39 @@ void Duvex::BlendPixel(int x, int y, const LuPixel& p) {
     });
 }
 
+bool Duvex::BlendsFromPixels(const Duvex* src) const {
+    // A 16-bit pixel is its own masked value, so one level of transparency needs no cache; a surface
+    // drawn onto itself reads a copy all the same.
+    const LuPixelFormat& f = TheDevice().format;
+    return src != this && src->uniformSeeThrough_ != 0 && src->cacheAlpha_.empty() && bytesPerPixel_ == 2 &&
+           f.RedMask() == 0xF800 && f.GreenMask() == 0x07E0 && f.BlueMask() == 0x001F;
+}
+
 void Duvex::BlendRows(const Duvex* src, int sx, int sy, int dx, int dy, int w, int h) {
     const LuPixelFormat& f = TheDevice().format;
     const bool keyed = src->hasKey_;
     const uint32_t key = keyed ? src->rawKey_ : detail::kNoKey;
+    if (BlendsFromPixels(src)) {
+        const std::vector<uint8_t> level(static_cast<size_t>(w), detail::PackTransparency(src->uniformSeeThrough_));
+        for (int y = 0; y < h; ++y) {
+            detail::BlendRow565(reinterpret_cast<uint16_t*>(PixelAddress(dx, dy + y)),
+                                reinterpret_cast<const uint16_t*>(src->PixelAddress(sx, sy + y)), level.data(), w, key);
+        }
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         const size_t from = src->Index(sx, sy + y);
-        const uint32_t* colour = &src->cacheColour_[from];
-        const uint16_t* alpha = &src->cacheAlpha_[from];
+        const uint8_t* alpha = &src->cacheAlpha_[from];
         uint8_t* row = PixelAddress(dx, dy + y);
-        if (bytesPerPixel_ == 2 && f.RedMask() == 0xF800 && f.GreenMask() == 0x07E0 && f.BlueMask() == 0x001F) {
-            detail::BlendRow565(reinterpret_cast<uint16_t*>(row), colour, alpha, w, key);
-        } else if (bytesPerPixel_ == 4 && f.RedMask() == 0xFF0000 && f.GreenMask() == 0xFF00 && f.BlueMask() == 0xFF) {
-            detail::BlendRowXrgb(reinterpret_cast<uint32_t*>(row), colour, alpha, w, key);
+        if (!src->cacheColour16_.empty() && f.RedMask() == 0xF800 && f.GreenMask() == 0x07E0 && f.BlueMask() == 0x001F) {
+            detail::BlendRow565(reinterpret_cast<uint16_t*>(row), &src->cacheColour16_[from], alpha, w, key);
+        } else if (bytesPerPixel_ == 4 && !src->cacheColour_.empty() && f.RedMask() == 0xFF0000 && f.GreenMask() == 0xFF00 &&
+                   f.BlueMask() == 0xFF) {
+            detail::BlendRowXrgb(reinterpret_cast<uint32_t*>(row), &src->cacheColour_[from], alpha, w, key);
         } else {
             for (int x = 0; x < w; ++x) {
-                if (colour[x] != key) BlendPixel(dx + x, dy + y, LuPixel{colour[x], alpha[x]});
+                const uint32_t colour = src->CacheColour(from + static_cast<size_t>(x));
+                if (colour != key) BlendPixel(dx + x, dy + y, LuPixel{colour, detail::UnpackTransparency(alpha[x])});
             }
         }
     }
@@ -193,8 +210,8 @@ void Duvex::BlendRows(const Duvex* src, int sx, int sy, int dx, int dy, int w, i
 
 bool Duvex::AlphaBlt(Duvex* src, const LuRect& d, const LuRect& s) {
     DropCache();
-    // Source pixels come from the pixel cache, never from the surface itself.
-    if (!src->EnsureCache()) return false;
+    // Source pixels come from the pixel cache (or straight from another surface, BlendsFromPixels).
+    if (!BlendsFromPixels(src) && !src->EnsureCache()) return false;
     if (src->prepared_) {
         // The opaque part by a keyed copy (every other pixel carries the key), then the soft edges.
         CopyRect(src, s, d.left, d.top, src->hasKey_);

@@ -152,6 +152,7 @@ bool Duvex::CopyRGBImageToSurface(const LuRGBImage& image, const char* alphaFile
 bool Duvex::ReadAlphaMask(const LuString& file) {
     DropCache();
     mask_.clear();
+    uniformSeeThrough_ = 0;
     if (width_ <= 0 || height_ <= 0) return false;
     const LuString path = GraphicsFilename(file.c_str());
     LuAlphaMask m;
@@ -184,14 +185,22 @@ bool Duvex::SetAlpha(int percent) {
     prepared_ = false;
     if (percent == 0) {
         mask_.clear();
+        uniformSeeThrough_ = 0;
         DropCache();
         return true;
     }
     const int v = std::max(0, 256 * percent / 100 - 1);
+    if (cacheAlpha_.empty() && v > 0) {
+        // One level for the whole picture: no mask, and no cache until one is needed.
+        mask_.clear();
+        uniformSeeThrough_ = static_cast<uint16_t>(v + 1);
+        return true;
+    }
+    uniformSeeThrough_ = 0;
     if (!EnsureCache()) return false;
     mask_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), static_cast<uint8_t>(255 - v));
     const uint16_t seeThrough = static_cast<uint16_t>(v == 0 ? 0 : v + 1);
-    for (size_t i = 0; i < cacheColour_.size(); ++i) cacheAlpha_[i] = IsKeyed(cacheColour_[i]) ? 256 : seeThrough;
+    for (size_t i = 0; i < cacheAlpha_.size(); ++i) cacheAlpha_[i] = detail::PackTransparency(IsKeyed(CacheColour(i)) ? 256 : seeThrough);
     return true;
 }
 
@@ -216,9 +225,9 @@ void Duvex::OptimizeAlphaBlitting(int columns, int rows, uint32_t colour) {
     preparedColour_ = colour;
     gridColumns_ = columns;
     gridRows_ = rows;
-    const uint32_t kept00 = cacheColour_[0];
+    const uint32_t kept00 = CacheColour(0);
     if (!SetColorKey(colour)) return;
-    cacheColour_[0] = kept00;
+    SetCacheColour(0, kept00);
     for (const POINT& p : partial_) WriteRaw(p.x, p.y, rawKey_);
     for (const POINT& p : transparent_) WriteRaw(p.x, p.y, rawKey_);
     TouchAll();

@@ -101,6 +101,7 @@ bool Duvex::Create(unsigned width, unsigned height) {
     if (w != width_ || h != height_) {
         // A new size makes the mask and the lists meaningless.
         mask_.clear();
+        uniformSeeThrough_ = 0;
         prepared_ = false;
         width_ = w;
         height_ = h;
@@ -126,6 +127,7 @@ bool Duvex::CreatePrimary(ISURFACE* backBuffer) {
     width_ = dev.screenWidth;
     height_ = dev.screenHeight;
     mask_.clear();
+    uniformSeeThrough_ = 0;
     prepared_ = false;
     if (!AttachDevice(NewDeviceSurface(width_, height_))) return false;
     if (back) {
@@ -134,6 +136,7 @@ bool Duvex::CreatePrimary(ISURFACE* backBuffer) {
         back->width_ = width_;
         back->height_ = height_;
         back->mask_.clear();
+        back->uniformSeeThrough_ = 0;
         back->prepared_ = false;
         dev.backBuffer = back;
         if (!back->AttachDevice(NewDeviceSurface(width_, height_))) return false;
@@ -175,24 +178,54 @@ void Duvex::ReapplyKeyAndAlpha() {
     }
 }
 
+void Duvex::DropCache() {
+    // Released, not just emptied: a cache is as large as the picture, and most are never built again.
+    if (cacheAlpha_.empty()) return;
+    cacheColour16_ = {};
+    cacheColour_ = {};
+    cacheAlpha_ = {};
+}
+
+void Duvex::SetCacheColour(size_t i, uint32_t value) {
+    if (cacheColour16_.empty()) {
+        cacheColour_[i] = value;
+    } else {
+        cacheColour16_[i] = static_cast<uint16_t>(value);
+    }
+}
+
 bool Duvex::EnsureCache() {
-    if (!cacheColour_.empty()) return true;
+    if (!cacheAlpha_.empty()) return true;
     if (Lost() || width_ <= 0 || height_ <= 0) return false;
     const uint32_t colourMask = ColourMask();
     const bool masked = !mask_.empty();
-    cacheColour_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    cacheAlpha_.resize(cacheColour_.size());
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    cacheAlpha_.resize(count);
     detail::WithPixelSize(bytesPerPixel_, [&](auto size) {
         constexpr int B = decltype(size)::value;
+        // A 16-bit value fits its own two bytes; the wider formats keep four.
+        using Value = std::conditional_t<B == 2, uint16_t, uint32_t>;
+        std::vector<Value>& values = [&]() -> std::vector<Value>& {
+            if constexpr (B == 2) {
+                return cacheColour16_;
+            } else {
+                return cacheColour_;
+            }
+        }();
+        values.resize(count);
         for (int y = 0; y < height_; ++y) {
             const uint8_t* p = PixelAddress(0, y);
             const size_t row = Index(0, y);
-            uint32_t* colour = &cacheColour_[row];
-            uint16_t* alpha = &cacheAlpha_[row];
+            Value* colour = &values[row];
+            uint8_t* alpha = &cacheAlpha_[row];
             const uint8_t* m = masked ? &mask_[row] : nullptr;
             for (int x = 0; x < width_; ++x, p += B) {
-                colour[x] = detail::Px<B>::Read(p) & colourMask;
-                alpha[x] = static_cast<uint16_t>((!m || m[x] == 255) ? 0 : 256 - m[x]);
+                colour[x] = static_cast<Value>(detail::Px<B>::Read(p) & colourMask);
+                if (uniformSeeThrough_ != 0) {
+                    alpha[x] = detail::PackTransparency(IsKeyed(colour[x]) ? 256u : uniformSeeThrough_);
+                } else {
+                    alpha[x] = detail::PackTransparency((!m || m[x] == 255) ? 0u : 256u - m[x]);
+                }
             }
         }
     });
@@ -250,7 +283,7 @@ bool Duvex::PaintPixel00(uint32_t colour) {
     // that OptimizeAlphaBlitting has painted over on purpose).
     dc_.reset();
     Touch(LuRect(0, 0, 1, 1));
-    if (painted && !cacheColour_.empty()) cacheColour_[0] = ReadRaw(0, 0) & ColourMask();
+    if (painted && !cacheAlpha_.empty()) SetCacheColour(0, ReadRaw(0, 0) & ColourMask());
     return painted;
 }
 

@@ -68,6 +68,12 @@ inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t t, const uint32_t mas
     return out;
 }
 
+// A transparency of the pixel cache in one byte. The cache holds 0 (opaque) or 2..256: a mask's
+// opacity m < 255 gives 256 - m, SetAlpha's levels v + 1 for v >= 1, a keyed pixel 256. So one less
+// than the value fits, with 0 kept for opaque.
+inline uint8_t PackTransparency(uint32_t t) { return static_cast<uint8_t>(t == 0 ? 0 : t - 1); }
+inline uint16_t UnpackTransparency(uint8_t packed) { return static_cast<uint16_t>(packed + (packed != 0)); }
+
 // Rows of the alpha blit for the two usual layouts: every pixel goes through the blend (transparency
 // 0 gives the source exactly, 256 the destination, and keyed source pixels count as 256), so the loops
 // have no branches and vectorise. `colour` holds masked source values, `alpha` their transparencies;
@@ -80,13 +86,15 @@ inline uint16_t Mix16(uint16_t d, uint16_t s, uint16_t t, uint16_t u) {
     return static_cast<uint16_t>(static_cast<uint16_t>(d * t + s * u) >> 8);
 }
 
-inline void BlendRow565(uint16_t* __restrict dst, const uint32_t* __restrict colour, const uint16_t* __restrict alpha,
+inline void BlendRow565(uint16_t* __restrict dst, const uint16_t* __restrict colour, const uint8_t* __restrict alpha,
                         int n, uint32_t key) {
+    // No 16-bit value equals a wider key (kNoKey).
+    const uint16_t key16 = static_cast<uint16_t>(key);
+    const uint16_t keyed = key <= 0xFFFF ? 0xFFFF : 0;
     for (int x = 0; x < n; ++x) {
-        const uint32_t source = colour[x];
-        const uint16_t s = static_cast<uint16_t>(source);
-        const uint16_t hit = static_cast<uint16_t>(0u - static_cast<uint32_t>(source == key));  // all ones on the key
-        const uint16_t t = static_cast<uint16_t>((alpha[x] & ~hit) | (256u & hit));
+        const uint16_t s = colour[x];
+        const uint16_t hit = static_cast<uint16_t>((0u - static_cast<uint32_t>(s == key16)) & keyed);  // all ones on the key
+        const uint16_t t = static_cast<uint16_t>((UnpackTransparency(alpha[x]) & ~hit) | (256u & hit));
         const uint16_t u = static_cast<uint16_t>(256 - t);
         const uint16_t d = dst[x];
         const uint16_t r = Mix16(static_cast<uint16_t>(d >> 11), static_cast<uint16_t>(s >> 11), t, u);
@@ -96,12 +104,12 @@ inline void BlendRow565(uint16_t* __restrict dst, const uint32_t* __restrict col
     }
 }
 
-inline void BlendRowXrgb(uint32_t* __restrict dst, const uint32_t* __restrict colour, const uint16_t* __restrict alpha,
+inline void BlendRowXrgb(uint32_t* __restrict dst, const uint32_t* __restrict colour, const uint8_t* __restrict alpha,
                          int n, uint32_t key) {
     for (int x = 0; x < n; ++x) {
         const uint32_t s = colour[x];
         const uint16_t hit = static_cast<uint16_t>(0u - static_cast<uint32_t>(s == key));
-        const uint16_t t = static_cast<uint16_t>((alpha[x] & ~hit) | (256u & hit));
+        const uint16_t t = static_cast<uint16_t>((UnpackTransparency(alpha[x]) & ~hit) | (256u & hit));
         const uint16_t u = static_cast<uint16_t>(256 - t);
         const uint32_t d = dst[x];
         const uint32_t r = Mix16(static_cast<uint16_t>((d >> 16) & 255), static_cast<uint16_t>((s >> 16) & 255), t, u);

@@ -46,19 +46,14 @@ bool Presenter::Open(SDL_Window* window, int width, int height, uint32_t sdlForm
         error = LuString::format("cannot create a renderer: %s", SDL_GetError());
         return false;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture) {
-        error = LuString::format("cannot create a %d x %d texture: %s", width, height, SDL_GetError());
-        SDL_DestroyRenderer(renderer);
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // The texture is made when the renderer first presents: a window that holds the screen one to one
+    // is shown from its own surface and never needs that second copy of the screen.
     SDL_RendererInfo info;
     softwareRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     window_ = window;
     windowId_ = SDL_GetWindowID(window);
     renderer_ = renderer;
-    texture_ = texture;
+    texture_ = nullptr;
     width_ = width;
     height_ = height;
     textureFormat_ = sdlFormat;
@@ -79,7 +74,7 @@ void Presenter::Close() {
     // A window destroyed by its owner has taken (or orphaned) its renderer: touching it would use freed
     // memory, so it is only forgotten then.
     if (WindowAlive()) {
-        SDL_DestroyTexture(texture_);
+        if (texture_) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
     }
     window_ = nullptr;
@@ -126,6 +121,7 @@ bool Presenter::Present(SDL_Surface* screen, const Damage& changed) {
     const bool whole = repaint_.exchange(false) || route != lastRoute_ || target != lastTarget_;
     lastRoute_ = route;
     lastTarget_ = target;
+    if (route == Route::WindowSurface) DropTexture();
     if (!whole && changed.Empty()) return true;
     const bool ok = target ? PresentToWindowSurface(screen, target, changed, whole) : PresentWithRenderer(screen, changed, whole);
     if (!ok) repaint_ = true;
@@ -174,12 +170,12 @@ bool Presenter::PresentToWindowSurface(SDL_Surface* screen, SDL_Surface* target,
 }
 
 bool Presenter::PresentWithRenderer(SDL_Surface* screen, const Damage& changed, bool whole) {
-    if (screen->format->format != textureFormat_) {
-        // The display depth changed: the texture must take the new pixels.
+    if (!texture_ || screen->format->format != textureFormat_) {
+        // The first time through the renderer, or the display depth changed: a texture for the pixels.
         SDL_Texture* texture = SDL_CreateTexture(renderer_, screen->format->format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture) return false;
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_DestroyTexture(texture_);
+        DropTexture();
         texture_ = texture;
         textureFormat_ = screen->format->format;
         whole = true;
@@ -201,6 +197,12 @@ bool Presenter::PresentWithRenderer(SDL_Surface* screen, const Damage& changed, 
     SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+void Presenter::DropTexture() {
+    if (!texture_) return;
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
 }
 
 bool Presenter::SetFullScreen(bool on) {

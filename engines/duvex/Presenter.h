@@ -28,8 +28,8 @@ public:
     Presenter& operator=(const Presenter&) = delete;
     ~Presenter() { Close(); }
 
-    // Binds to `window` (not owned) with a texture of width x height in `sdlFormat`. False, with the
-    // reason in `error`, when no renderer or texture can be had.
+    // Binds to `window` (not owned) for a screen of width x height in `sdlFormat`. False, with the
+    // reason in `error`, when no renderer can be had.
     bool Open(SDL_Window* window, int width, int height, uint32_t sdlFormat, LuString& error);
     // Lets the renderer go. Safe when the window has already been destroyed by its owner.
     void Close();
@@ -54,6 +54,8 @@ private:
     SDL_Surface* OneToOneSurface() const;
     bool PresentToWindowSurface(SDL_Surface* screen, SDL_Surface* target, const Damage& changed, bool whole);
     bool PresentWithRenderer(SDL_Surface* screen, const Damage& changed, bool whole);
+    // Lets the texture go while the window surface shows the screen; the renderer makes a new one.
+    void DropTexture();
     // SDL event watch: notes the window events after which the whole screen must be shown again.
     static int WatchEvents(void* self, SDL_Event* event);
 

@@ -7,14 +7,14 @@
 #include "common/WinApp.h"
 #include "kernel/Mivor.h"
 #include "places/ScreenPlaces.h"
-#include "variations/Variations.h"
 
 namespace {
 
 // The status font's characters, in the order of its picture.
 constexpr const char* kStatusCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ";
 
-// Every effect the game plays, loaded at start-up (with the games' own intro sounds, Variations.h).
+// Every effect the game plays, loaded at start-up (the games' own intro sounds, named in Variations.h,
+// are loaded when first played).
 constexpr const char* kSounds[] = {
     "Tile Matched.tgw",     "Tile Selected.tgw",     "Tool - Wildcard.tgw",  "Tool - Hint.tgw",
     "Tool - Shuffle.tgw",   "Tool - Clone.tgw",      "Tool - Easy Pick.tgw", "Tool - Swap.tgw",
@@ -114,8 +114,9 @@ void GameResources::LoadSounds() {
         if (!wave->Create(SoundPath(name))) Missing(name);
         sounds_[name] = std::move(wave);
     };
+    // The games' intro sounds are read when the intro first plays one (PlaySound): most sessions hear
+    // few of them, and together they hold half a megabyte of samples.
     for (const char* name : kSounds) load(name);
-    for (const VARIATION& v : Variations()) load(v.introSound);
 }
 
 void GameResources::LoadMusic() {

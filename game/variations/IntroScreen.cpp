@@ -117,7 +117,9 @@ void IntroScreen::ScreenEnter() {
         pictures_[i].SetCurrentImage(0);
         pictures_[i].Show();
     }
+    panel_.Show();
     panel_.RegisterThis();
+    arrowsCaption_.Show();
     arrowsCaption_.RegisterThis();
     banner_.Show();
     banner_.RegisterThis();
@@ -247,9 +249,14 @@ void IntroScreen::ScreenMouse(int x, int y, bool, bool) {
 void IntroScreen::ScreenLeave(unsigned) {
     for (int i = 0; i < kButtons; ++i) Buttons(i)->UnregisterButton();
     for (MessageSprite& picture : Pictures()) picture.Hide();
+    // The intro's pictures are read again from their files when it comes back: hidden, they give their
+    // pixels back while the games are played.
     panel_.UnregisterThis();
+    panel_.Hide();
     arrowsCaption_.UnregisterThis();
+    arrowsCaption_.Hide();
     banner_.UnregisterThis();
+    banner_.Hide();
     Game().Messages().ClearMessage();
     Game().Messages().SetBackdrop(nullptr);
 }

@@ -16,9 +16,7 @@ void LuTiledOverlay::SetupGrid(int columns, int rows, int frames) {
     frameCount_ = (frames <= 0 || static_cast<unsigned>(frames) > cells) ? cells : static_cast<unsigned>(frames);
     frameWidth_ = static_cast<unsigned>(std::max(0, ImageWidth())) / columns_;
     frameHeight_ = static_cast<unsigned>(std::max(0, ImageHeight())) / rows_;
-    setLength_ = std::min(frameCount_, kMaxAnimationSet);
-    for (unsigned i = 0; i < setLength_; ++i) set_[i] = i;
-    position_ = 0;
+    SetAnimationRange(0, frameCount_ - 1);
     // Force the first frame to be laid out even when it is the current one.
     currentFrame_ = frameCount_;
     SetCurrentImage(0);
@@ -80,14 +78,16 @@ void LuTiledOverlay::DecrementImage() {
 void LuTiledOverlay::SetAnimationSet(const unsigned* frames, unsigned count) {
     if (!frames) count = 0;
     setLength_ = std::min(count, kMaxAnimationSet);
-    std::copy(frames, frames + setLength_, set_);
+    set_.assign(frames, frames + setLength_);
     position_ = 0;
 }
 
 void LuTiledOverlay::SetAnimationRange(unsigned first, unsigned last) {
     if (last < first) return;
     setLength_ = std::min(last - first + 1, kMaxAnimationSet);
-    for (unsigned i = 0; i < setLength_; ++i) set_[i] = first + i;
+    set_.clear();
+    set_.shrink_to_fit();
+    setFirst_ = first;
     position_ = 0;
 }
 
@@ -111,7 +111,7 @@ void LuTiledOverlay::StepAnimation() {
     const uint32_t now = MIVOR::GetTickCount();
     if (now - timer_ < delay_) return;
     timer_ = now;
-    SetCurrentImage(set_[position_ % setLength_]);
+    SetCurrentImage(SetFrame(position_ % setLength_));
     if (reverse_) {
         position_ = (setLength_ + position_ - 1) % setLength_;
         if (playOnce_ && position_ == setLength_ - 1) {

@@ -1,6 +1,7 @@
 // Marks on tiles while the player thinks: a selected tile and hint marks repaint their tile only when
 // their picture changes, the selection's sweep settles, and the game then sleeps between the clock's
-// seconds with the mark still showing.
+// seconds with the mark still showing; what reaches the window then is the clock's digits alone.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "GameSession.h"
 #include "app/MainScreen.h"
 #include "kernel/KernelDetail.h"
+#include "kernel/MivorApp.h"
 
 namespace e2e {
 namespace {
@@ -40,13 +42,17 @@ protected:
 
     // The screen as shown over a tile's face, as one number.
     static uint64_t FaceOnScreen(const ROVIZ_TILE& tile) {
-        const CRect face(tile.x + BOARD::kSideEdge, tile.y, tile.x + BOARD::kSideEdge + BOARD::kFaceWidth,
-                         tile.y + BOARD::kFaceHeight);
+        const CRect face = FaceRect(tile);
         std::vector<LuPixel> pixels(static_cast<size_t>(face.Width() * face.Height()));
         EXPECT_TRUE(MIVOR::detail::FrontBuffer().GetPixels(face, pixels.data()));
         uint64_t hash = 1469598103934665603ull;
         for (const LuPixel& p : pixels) hash = (hash ^ p.colour) * 1099511628211ull;
         return hash;
+    }
+
+    static CRect FaceRect(const ROVIZ_TILE& tile) {
+        return CRect(tile.x + BOARD::kSideEdge, tile.y, tile.x + BOARD::kSideEdge + BOARD::kFaceWidth,
+                     tile.y + BOARD::kFaceHeight);
     }
 
     int FirstFreeTile() {
@@ -85,6 +91,40 @@ TEST_F(MarksAtRest, TheSelectionSweepsThenRestsWithoutRepaints) {
     EXPECT_EQ(FaceOnScreen(Board().Tile(tile)), unselected);
     ClickTile(tile);
     EXPECT_GE(Watch(selector, 600).frames.size(), 20u);
+}
+
+// The window is painted over with a colour the game does not show; seconds later the paint is gone only
+// where the screen changed: the clock's digits, not the resting mark nor the rest of the board.
+TEST_F(MarksAtRest, AtRestOnlyTheChangedRectangleReachesTheWindow) {
+    ChooseGame(kEasyChoice);
+    Run(1500);
+    const int tile = FirstFreeTile();
+    ASSERT_GE(tile, 0);
+    ClickTile(tile);
+    ASSERT_TRUE(Board().Tile(tile).selected);
+    Run(1500);  // the sweep is over
+
+    SDL_Surface* window = SDL_GetWindowSurface(static_cast<SDL_Window*>(MIVOR::GetHwnd()));
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ASSERT_EQ(window->format->BytesPerPixel, 4);
+    const uint32_t paint = SDL_MapRGB(window->format, 255, 0, 255);
+    ASSERT_EQ(SDL_FillRect(window, nullptr, paint), 0);
+    Run(3200);
+
+    CRect shown;
+    int pixels = 0;
+    for (int y = 0; y < window->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(window->pixels) + y * window->pitch);
+        for (int x = 0; x < window->w; ++x) {
+            if (row[x] == paint) continue;
+            ++pixels;
+            shown = shown.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : shown.Union(CRect(x, y, x + 1, y + 1));
+        }
+    }
+    EXPECT_GT(pixels, 0) << "the clock's new seconds are shown";
+    EXPECT_LE(shown.Width() * shown.Height(), window->w * window->h / 100)
+        << "shown again: " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+    EXPECT_FALSE(shown.Intersects(FaceRect(Board().Tile(tile)))) << "the resting mark is not shown again";
 }
 
 TEST_F(MarksAtRest, HintMarksPulseAtTheirOwnPaceOnly) {

@@ -93,6 +93,8 @@ TEST_F(GameList, EachGameOfTheIntroPlaysItsTypeOnItsOwnScreen) {
         for (const auto& [id, bit] : bits) EXPECT_EQ(Game().Main().IsRegistered(id), (v.buttons & bit) != 0) << id;
         EndGame(v);
     }
+    // Each game's intro sound is read when first played: every one of them loads.
+    for (const VARIATION& v : Variations()) Game().Resources().PlaySound(v.introSound);
     EXPECT_EQ(Trace().find("Cannot load"), std::string::npos) << Trace();
 }
 

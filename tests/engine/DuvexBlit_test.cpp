@@ -142,6 +142,55 @@ TEST_F(DuvexTest, OptimizedAlphaBlitDrawsTheSameAsThePlainOne) {
     EXPECT_EQ(drawFrame(prepared, 1), drawFrame(plain, 1));
 }
 
+// SetAlpha keeps one level instead of a mask: the blit reads the picture's own pixels until something
+// builds its cache. Drawn from the pixels, from the cache, or as a picture with a mask file of that
+// same opacity everywhere, the result is the same, with keyed pixels left out, in both depths.
+TEST_F(DuvexTest, OneAlphaLevelBlendsAsAMaskOfThatLevel) {
+    const int w = 8, h = 4;
+    const uint32_t key = Rgb(255, 0, 255);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool keyed = (x + 2 * y) % 5 == 0;  // (0, 0) among them
+            rgb.push_back(static_cast<uint8_t>(keyed ? 255 : 30 * x));
+            rgb.push_back(static_cast<uint8_t>(keyed ? 0 : 60 * y + 10));
+            rgb.push_back(static_cast<uint8_t>(keyed ? 255 : 200 - 20 * x));
+        }
+    }
+    const LuRGBImage picture(w, h, rgb);
+    // SetAlpha(40) lets 102 of 256 through: an opacity of 154 in a mask.
+    const std::string mask = Scratch("level.bmp");
+    WriteBmp8(mask, w, h, [](int, int) { return 154u; });
+
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        UseDepth(depth);
+        auto draw = [&](ISURFACE* src) {
+            ISURFACE* dst = Make(10, 6);
+            Fill(dst, Rgb(40, 120, 160));
+            const RECT s{2, 1, 8, 4};
+            EXPECT_TRUE(dst->BltFast(src, 3, 1, &s));
+            return Raw(dst);
+        };
+        ISURFACE* level = Make(w, h);
+        ASSERT_TRUE(level->CopyRGBImageToSurface(picture, true, false));
+        ASSERT_TRUE(level->SetAlpha(40));
+        ISURFACE* masked = Make(w, h);
+        ASSERT_TRUE(masked->CopyRGBImageToSurface(picture, mask.c_str(), false));
+        ASSERT_TRUE(masked->SetColorKey(key));
+        const std::vector<uint32_t> expected = draw(masked);
+
+        EXPECT_EQ(draw(level), expected) << "from the pixels";
+        EXPECT_EQ(At(level, 1, 0).transparency, 102);
+        EXPECT_EQ(At(level, 0, 0).transparency, 256) << "keyed";
+        EXPECT_EQ(draw(level), expected) << "from the cache";
+        // Its picture replaced, as after a lost display, the level stays.
+        ASSERT_TRUE(level->CopyRGBImageToSurface(picture, true, false));
+        EXPECT_EQ(draw(level), expected) << "after a refill";
+        EXPECT_TRUE(level->HasAlphaMask());
+    }
+}
+
 // The same mirror from a table, with one pixel that has no source.
 class TableMirror : public LuBufferedTransform {
 public:

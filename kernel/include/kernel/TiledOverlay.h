@@ -5,6 +5,7 @@
 #include "kernel/Overlay.h"
 
 #include <cstdint>
+#include <vector>
 
 class LuTiledOverlay : public LuOverlay {
 public:
@@ -64,8 +65,13 @@ protected:
 
 private:
     void StepAnimation();
+    // Entry i of the animation set.
+    unsigned SetFrame(unsigned i) const { return set_.empty() ? setFirst_ + i : set_[i]; }
 
-    unsigned set_[kMaxAnimationSet] = {};
+    // The animation set: setLength_ frames, listed in set_, or while set_ is empty the run setFirst_,
+    // setFirst_ + 1, ... (the grid's frames and SetAnimationRange need no list).
+    std::vector<unsigned> set_;
+    unsigned setFirst_ = 0;
     unsigned setLength_ = 0;
     unsigned rows_ = 1;
     unsigned columns_ = 1;

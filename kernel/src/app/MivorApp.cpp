@@ -10,6 +10,10 @@
 #include "kernel/Mivor.h"
 #include "kernel/Surface.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace MIVOR::app {
 
 AppState& App() {
@@ -25,11 +29,23 @@ namespace {
 // Start-up flips until the frame rate is measured; far more than the 13 the measurement takes.
 constexpr int kMaxStartFlips = 100;
 
+// Every thread allocates from the one heap of the process. The game's helper threads (sound, the
+// rendering of tunes into the music cache, the dialogs' toolkit) allocate little, but in a heap of
+// their own what they once held stays resident for good: a released heap top is handed back only in
+// the main heap. Set before any of them runs.
+void UseOneHeap() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_ARENA_MAX, 1) == 1; }();
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 using MIVOR::app::App;
 
 LuMivorApp::LuMivorApp(const char* name) : name_(name ? name : "") {
+    UseOneHeap();
     App().app = this;
     MIVOR::app::InstallTraceFile();
     MIVOR::detail::SetGraphicsFilenameHook([this](const char* file) { return GraphicsFilename(LuString(file)); });
