@@ -18,9 +18,7 @@ public:
     bool SupportsMusic() override;
     bool FlipToGDISurface() override { return true; }
     bool FlippingSwapsBuffers() override;
-    // A window is shown by flipping, as full screen: the primary and its back buffer are the two
-    // pages, with no third copy of the screen for blits onto the window.
-    bool NeedsWindowedBlit() override { return false; }
+    bool NeedsWindowedBlit() override { return true; }
     bool Initialize(int width, int height, int bitsPerPixel, bool windowed, HWND window) override;
     bool CreateSurface(ISURFACE** out) override;
     LuString VersionString() override;

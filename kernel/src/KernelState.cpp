@@ -59,24 +59,13 @@ void ReleaseEngine() {
     s.engine = nullptr;
 }
 
-namespace {
-bool forceBlitPresentation = false;
-}  // namespace
-
-void ForceBlitPresentation(bool on) { forceBlitPresentation = on; }
-
-bool UsesBlitPresentation(bool windowed) {
-    const KernelState& s = State();
-    return windowed && s.engine && (forceBlitPresentation || s.engine->NeedsWindowedBlit());
-}
-
 bool CreateScreenSurfaces(bool windowed, HWND window) {
     KernelState& s = State();
     if (!s.engine) return false;
     s.window = window;
     s.front = &s.pages[0];
     s.back = &s.pages[1];
-    s.blitPresentation = UsesBlitPresentation(windowed);
+    s.blitPresentation = windowed && s.engine->NeedsWindowedBlit();
     if (s.blitPresentation) {
         if (!s.screenSurface.CreatePrimary(nullptr)) return false;
         if (!s.front->Create(static_cast<unsigned>(s.xRes), static_cast<unsigned>(s.yRes))) return false;

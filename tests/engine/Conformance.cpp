@@ -11,7 +11,7 @@
 namespace enginetest {
 
 const EngineTraits& DuvexTraits() {
-    static const EngineTraits traits{"Duvex", "RELEASE_Duvex.so", false, true, true, false, "Software 2D engine",
+    static const EngineTraits traits{"Duvex", "RELEASE_Duvex.so", true, true, true, false, "Software 2D engine",
                                      true, true, true, true, 0, 128, false, false};
     return traits;
 }

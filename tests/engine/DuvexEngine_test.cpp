@@ -20,7 +20,7 @@ TEST(DuvexPlugin, MakesOneEngineAtATime) {
 }
 
 TEST_F(DuvexTest, AnswersTheKernelsQuestions) {
-    EXPECT_FALSE(engine_->NeedsWindowedBlit()) << "a window is shown by flips, as full screen";
+    EXPECT_TRUE(engine_->NeedsWindowedBlit());
     EXPECT_FALSE(engine_->SupportsFullScreenGDIClipping());
     EXPECT_FALSE(engine_->FlippingSwapsBuffers()) << "windowed";
     EXPECT_FALSE(engine_->SupportsMusic()) << "no audio device was opened";

@@ -59,7 +59,6 @@ protected:
         background_.UnregisterThis();
         if (app_) apptest::Finish(*app_);
         app_.reset();
-        MIVOR::detail::ForceBlitPresentation(false);
     }
 
     // Something moves every frame.
@@ -181,8 +180,6 @@ TEST_F(MainLoopTest, ASilentGameClosesTheAudioMixerUntilTheNextSound) {
 }
 
 TEST_F(MainLoopTest, AStillScreenWakesForTimersMessagesAndExposure) {
-    // Blit presentation, where the window surface is a surface of its own that can be painted over.
-    MIVOR::detail::ForceBlitPresentation(true);
     Begin(true);
     apptest::RunFor(*app_, 300);
     auto frames = [this] { return app_->Count("OnFrame"); };

@@ -28,8 +28,6 @@ constexpr int kH = 600;
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Blit presentation: two pages that swap, and the window's own surface.
-        MIVOR::detail::ForceBlitPresentation(true);
         apptest::PrepareSettings(true);
         app_ = std::make_unique<TestApp>();
         ASSERT_TRUE(apptest::Start(*app_));
@@ -54,7 +52,6 @@ protected:
         background_.UnregisterThis();
         if (app_) apptest::Finish(*app_);
         app_.reset();
-        MIVOR::detail::ForceBlitPresentation(false);
     }
 
     static SDL_Surface* WindowSurface() {

@@ -45,17 +45,12 @@ std::unique_ptr<LuOverlay> Background() {
     return bg;
 }
 
-// Windowed in blit presentation (the pages swap on every flip) and full screen (the flip copies).
+// Windowed (the pages swap on every flip) and full screen (the flip copies).
 class SpriteTrailTest : public KernelSession, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        MIVOR::detail::ForceBlitPresentation(GetParam());
         KernelSession::SetUp();
         if (!GetParam()) Restart(false);
-    }
-    void TearDown() override {
-        KernelSession::TearDown();
-        MIVOR::detail::ForceBlitPresentation(false);
     }
 };
 

@@ -30,10 +30,6 @@ void ReleaseEngine();
 // handles swap on every flip. Otherwise the front buffer becomes the primary with the back buffer
 // attached. `window` may be null (headless).
 bool CreateScreenSurfaces(bool windowed, HWND window);
-// Whether the screen surfaces are made for blit presentation: windowed, with an engine that asks for
-// it or while ForceBlitPresentation is on (tests of the swapping pages with an engine that flips).
-bool UsesBlitPresentation(bool windowed);
-void ForceBlitPresentation(bool on);
 LuSurface& FrontBuffer();
 // The window's surface in blit presentation (undefined otherwise).
 LuSurface& ScreenSurface();

@@ -185,7 +185,8 @@ bool CreateEnvironment(bool windowed, bool recreateWindow) {
     if (!windowed && a.cursorHidden) platform::ShowCursor(false);
     InitializeEngine(windowed);
 
-    const bool blit = detail::UsesBlitPresentation(windowed);
+    IENGINE* engine = detail::Engine();
+    const bool blit = windowed && engine->NeedsWindowedBlit();
     bool screens = false;
     for (int attempt = 0; attempt < kBlitPrimaryAttempts && !screens; ++attempt) {
         if (attempt > 0) detail::Sleep(kBlitPrimaryRetryMs);
