@@ -167,6 +167,8 @@ struct Solver::Impl {
     bool Viable(int a, int b) {
         if (!opt.pruning || !stackingHolds) return true;
         if (!PairingOpen(a, b)) return false;
+        // Nothing need go before two free tiles, so they close no circle.
+        if (Free(a) && Free(b)) return true;
         const size_t mark = trail.size();
         Commit(a, b);
         const bool dead = CommitmentsDeadlock(mark);
