@@ -207,7 +207,7 @@ struct Solver::Impl {
     std::vector<SolverMove> line;
     // Scratch, valid only inside one node's own work.
     std::vector<int> open, branchStack;
-    std::vector<std::pair<int, int>> ranked;
+    std::vector<std::pair<int, int>> ranked, candidates;
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
 
@@ -822,13 +822,22 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestTile = top;
             break;
         }
-        int bestPair = 0, viable = 0;
+        // The group's viable partners for its top tile: free partners first, best pair first; then
+        // the others, the least buried first.
+        int bestPair = 0;
+        candidates.clear();
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int p = groupTiles[static_cast<size_t>(i)];
-            if (p == top || Gone(p) || Partner(p) >= 0 || !CanPair(top, p)) continue;
-            if (Viable(top, p)) ++viable;
-            if (Free(p)) bestPair = std::max(bestPair, Score(top, p));
+            if (p == top || Gone(p) || Partner(p) >= 0 || !CanPair(top, p) || !Viable(top, p)) continue;
+            int key = -geometry.weight[static_cast<size_t>(p)];
+            if (Free(p)) {
+                key = Score(top, p);
+                bestPair = std::max(bestPair, key);
+                key += 1000000;
+            }
+            candidates.emplace_back(key, p);
         }
+        const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
         // Fewest answers first; among equals, the pair that uncovers the most.
@@ -836,18 +845,18 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestTile = top;
             bestCount = viable;
             bestScore = bestPair;
+            ranked.swap(candidates);
         }
     }
     if (bestTile < 0) return false;
     tile = bestTile;
-    const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
-    // Free partners first, best pair first; then the others, the least buried first.
-    ranked.clear();
-    for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
-        const int p = groupTiles[static_cast<size_t>(i)];
-        if (p == tile || Gone(p) || Partner(p) >= 0 || !CanPair(tile, p) || !Viable(tile, p)) continue;
-        const int key = !opt.ordering ? 0 : Free(p) ? 1000000 + Score(tile, p) : -geometry.weight[static_cast<size_t>(p)];
-        ranked.emplace_back(key, p);
+    if (!opt.ordering) {
+        ranked.clear();
+        const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int p = groupTiles[static_cast<size_t>(i)];
+            if (p != tile && !Gone(p) && Partner(p) < 0 && CanPair(tile, p) && Viable(tile, p)) ranked.emplace_back(0, p);
+        }
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [key, p] : ranked) partners.push_back(p);
