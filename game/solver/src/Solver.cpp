@@ -231,13 +231,17 @@ struct Solver::Impl {
 
     uint64_t nodes = 0;
     bool aborted = false;
-    // Restarts: each run stops after kFirstRun times the next Luby number of nodes and tries again
+    // Restarts: each run stops after firstRun times the next Luby number of nodes and tries again
     // with the ordering shaken; the positions proven lost stay in the table, so no proof is lost.
     int restart = 0;
     uint64_t runLimit = 0;
     bool cutOff = false;
     uint64_t noise = 0;
-    static constexpr uint64_t kFirstRun = 50;  // positions of the shortest run
+    // The shortest run: 50 positions up to the 144 tiles of a classic deal, growing with the square
+    // of the tiles on a larger board (a run must at least reach the end of a line, and a larger
+    // board leaves more ways to go wrong before it).
+    static constexpr uint64_t kFirstRun = 50;
+    uint64_t firstRun = kFirstRun;
     static constexpr int kNoiseSpan = 250;    // the shake: a quarter of a freed tile's worth of score per run
     Clock::time_point deadline;
     size_t peakBytes = 0;
@@ -929,11 +933,13 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
     bool won = false;
     if (Setup(position)) {
         BuildPairings();
+        const uint64_t tiles = static_cast<uint64_t>(remaining);
+        firstRun = std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
         for (restart = 0;; ++restart) {
             cutOff = false;
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
-            runLimit = opt.restarts ? nodes + kFirstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
+            runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
             won = Search();
             if (won || aborted || !cutOff) break;
         }
