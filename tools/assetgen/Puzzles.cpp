@@ -220,8 +220,9 @@ std::vector<uint8_t> BuiltBackwards(const Neighbours& nb, size_t n, Rng& rng) {
 constexpr uint64_t kProofNodes = 3000;
 // Random draws per layout: a layout whose draws are proven winnable one time in eight or more fills
 // its series with them. Where random deals are seldom winnable (deep stacks such as the pyramid's
-// bury some face's tiles under each other in nearly every deal) or seldom proven so within the
-// allowance, the rest of the series is built backwards instead, and proven like the others.
+// bury some face's tiles under each other in nearly every deal: of the game's first 1,000 pyramid
+// deals the solver proves 995 lost and none winnable) or seldom proven so within the allowance, the
+// rest of the series is built backwards instead, and proven like the others.
 constexpr int kRandomDraws = kPuzzlesPerLayout * 8;
 constexpr int kBackwardDraws = kPuzzlesPerLayout * 4;
 
