@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
                                 {"NoTranspositions", &SOLVER::SolverOptions::transpositions},
                                 {"NoOrdering", &SOLVER::SolverOptions::ordering},
                                 {"NoPruning", &SOLVER::SolverOptions::pruning},
-                                {"NoRestarts", &SOLVER::SolverOptions::restarts}};
+                                {"NoRestarts", &SOLVER::SolverOptions::restarts},
+                                {"NoPairings", &SOLVER::SolverOptions::pairings}};
     std::vector<std::pair<std::string, Run>> techniques;
     for (const Variant& v : variants) {
         SOLVER::SolverOptions o = quick;

@@ -218,11 +218,12 @@ std::vector<uint8_t> BuiltBackwards(const Neighbours& nb, size_t n, Rng& rng) {
 // deals the solver sees through quickly. A larger allowance keeps more random draws on the hard
 // layouts but costs the build far more time than it gains.
 constexpr uint64_t kProofNodes = 3000;
-// Random draws per layout: a layout whose draws are proven winnable one time in four or more fills
+// Random draws per layout: a layout whose draws are proven winnable one time in eight or more fills
 // its series with them. Where random deals are seldom winnable (deep stacks such as the pyramid's
-// bury some face's tiles under each other in nearly every deal) or seldom proven so within the
-// allowance, the rest of the series is built backwards instead, and proven like the others.
-constexpr int kRandomDraws = kPuzzlesPerLayout * 4;
+// bury some face's tiles under each other in nearly every deal: of the game's first 1,000 pyramid
+// deals the solver proves 995 lost and none winnable) or seldom proven so within the allowance, the
+// rest of the series is built backwards instead, and proven like the others.
+constexpr int kRandomDraws = kPuzzlesPerLayout * 8;
 constexpr int kBackwardDraws = kPuzzlesPerLayout * 4;
 
 Difficulty Measure(const Neighbours& nb, const std::vector<uint8_t>& faces) {

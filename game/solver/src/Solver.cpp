@@ -6,9 +6,14 @@
 //   - takes a face group whose open tiles are all free at once (safe moves, too: those tiles match
 //     nothing else);
 //   - branches only on the partner of one free tile of a group with two or more free open tiles,
-//     trying its free partners first, the pair that frees the most tiles first (ordering);
+//     trying its free partners first, the pair that frees the most tiles first, a freed tile that
+//     can be taken at once counting double (ordering);
 //   - drops a position where some tile can no longer be paired, because every other open tile of its
 //     group lies on it or under it in one stack (pruning);
+//   - weighs the three ways of pairing each group of four against those of the groups its tiles wait
+//     for (by stacking, or standing in one row): a pairing whose pairs would wait for each other in
+//     a circle with each pairing the other group has left is dropped, and a group left one pairing
+//     is committed (the pairings);
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -131,11 +136,27 @@ struct Solver::Impl {
     }
 
     bool Propagate(size_t from);
+    void BuildPairings();
+    void RowBeyond(int a, int b, std::vector<uint64_t>& out);
+    int CheckPairings();
+    bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
     bool SideChain(int t, bool rightward, int target, std::vector<uint64_t>& out);
     void AddBefore(int a, int b);
     int Freed(int t, int other) const;
+    // What freeing d is worth: more when it can be taken at once, with its partner or a free
+    // tile of its group (not counting the pair being taken).
+    int Gain(int d, int t, int other) const {
+        const int p = Partner(d);
+        if (p >= 0) return Free(p) && p != t && p != other ? 2 : 1;
+        const size_t g = static_cast<size_t>(group[static_cast<size_t>(d)]);
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int u = groupTiles[static_cast<size_t>(i)];
+            if (u != d && u != t && u != other && !Gone(u) && Partner(u) < 0 && Free(u)) return 2;
+        }
+        return 1;
+    }
     int Score(int a, int b) {
         const int s = (Freed(a, b) + Freed(b, a)) * 1000 + geometry.weight[static_cast<size_t>(a)] +
                       geometry.weight[static_cast<size_t>(b)];
@@ -145,6 +166,9 @@ struct Solver::Impl {
     // Whether committing a to b leaves the committed pairs free of circles (always, without pruning).
     bool Viable(int a, int b) {
         if (!opt.pruning || !stackingHolds) return true;
+        if (!PairingOpen(a, b)) return false;
+        // Nothing need go before two free tiles, so they close no circle.
+        if (Free(a) && Free(b)) return true;
         const size_t mark = trail.size();
         Commit(a, b);
         const bool dead = CommitmentsDeadlock(mark);
@@ -183,20 +207,42 @@ struct Solver::Impl {
     std::vector<SolverMove> line;
     // Scratch, valid only inside one node's own work.
     std::vector<int> open, branchStack;
-    std::vector<std::pair<int, int>> ranked;
+    std::vector<std::pair<int, int>> ranked, candidates;
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
 
+    // The ways each face group of two or four open tiles can still be paired, weighed against each
+    // other: a pairing is dropped when its pairs and those of every remaining pairing of another group
+    // would each have to go before the other. Built from the stacking and rows of the position given.
+    struct PairingGroup {
+        std::array<int, 4> tiles{};
+        int count = 0;       // 2 or 4
+        uint8_t valid = 0;   // pairings possible on their own: bit i for pairing i
+    };
+    struct PairingEdge {
+        int a = 0, b = 0;                    // two pairing groups
+        std::array<uint8_t, 3> forA{}, forB{};  // for each pairing of one, the pairings of the other it allows
+    };
+    std::vector<PairingGroup> pairingGroups;
+    std::vector<PairingEdge> pairingEdges;
+    std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
+    std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
+    bool pairingsOn = false;
+
     uint64_t nodes = 0;
     bool aborted = false;
-    // Restarts: each run stops after kFirstRun times the next Luby number of nodes and tries again
+    // Restarts: each run stops after firstRun times the next Luby number of nodes and tries again
     // with the ordering shaken; the positions proven lost stay in the table, so no proof is lost.
     int restart = 0;
     uint64_t runLimit = 0;
     bool cutOff = false;
     uint64_t noise = 0;
-    static constexpr uint64_t kFirstRun = 100;  // positions of the shortest run
-    static constexpr int kNoiseSpan = 2000;    // the shake: up to two freed tiles' worth of score per run
+    // The shortest run: 50 positions up to the 144 tiles of a classic deal, growing with the square
+    // of the tiles on a larger board (a run must at least reach the end of a line, and a larger
+    // board leaves more ways to go wrong before it).
+    static constexpr uint64_t kFirstRun = 50;
+    uint64_t firstRun = kFirstRun;
+    static constexpr int kNoiseSpan = 250;    // the shake: a quarter of a freed tile's worth of score per run
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };
@@ -328,56 +374,307 @@ bool Solver::Impl::Propagate(size_t from) {
         ClearDirty();
         return false;
     };
-    while (!dirtyList.empty()) {
-        const size_t g = static_cast<size_t>(dirtyList.back());
-        dirtyList.pop_back();
-        dirty[g] = 0;
-        {
-            open.clear();
-            for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
-                const int t = groupTiles[static_cast<size_t>(i)];
-                if (Gone(t)) continue;
-                const int p = Partner(t);
-                if (p < 0) {
-                    open.push_back(t);
-                } else if (t < p && Free(t) && Free(p)) {
-                    RemovePair(t, p);
-                }
-            }
-            if (open.empty()) continue;
-            const bool allFree = std::all_of(open.begin(), open.end(), [&](int t) { return Free(t); });
-            if (opt.safeMoves && allFree) {
-                for (size_t i = 0; i + 1 < open.size(); i += 2) {
-                    Commit(open[i], open[i + 1]);
-                    RemovePair(open[i], open[i + 1]);
-                }
-                continue;
-            }
-            if (open.size() == 2) {
-                if (!CanPair(open[0], open[1])) return Fail();
-                Commit(open[0], open[1]);
-                continue;
-            }
-            if (!opt.pruning) continue;
-            if (open.size() == 4 && !PerfectlyPairable(open)) return Fail();
-            for (int t : open) {
-                int candidates = 0, only = -1;
-                for (int p : open) {
-                    if (p != t && CanPair(t, p)) {
-                        ++candidates;
-                        only = p;
+    // The pairings may commit pairs, which gives the groups above more to do.
+    for (;;) {
+        while (!dirtyList.empty()) {
+            const size_t g = static_cast<size_t>(dirtyList.back());
+            dirtyList.pop_back();
+            dirty[g] = 0;
+            {
+                open.clear();
+                for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+                    const int t = groupTiles[static_cast<size_t>(i)];
+                    if (Gone(t)) continue;
+                    const int p = Partner(t);
+                    if (p < 0) {
+                        open.push_back(t);
+                    } else if (t < p && Free(t) && Free(p)) {
+                        RemovePair(t, p);
                     }
                 }
-                if (candidates == 0) return Fail();
-                if (candidates == 1 && opt.safeMoves) {
-                    Commit(t, only);
-                    break;
+                if (open.empty()) continue;
+                const bool allFree = std::all_of(open.begin(), open.end(), [&](int t) { return Free(t); });
+                if (opt.safeMoves && allFree) {
+                    for (size_t i = 0; i + 1 < open.size(); i += 2) {
+                        Commit(open[i], open[i + 1]);
+                        RemovePair(open[i], open[i + 1]);
+                    }
+                    continue;
+                }
+                if (open.size() == 2) {
+                    if (!CanPair(open[0], open[1])) return Fail();
+                    Commit(open[0], open[1]);
+                    continue;
+                }
+                if (!opt.pruning) continue;
+                if (open.size() == 4 && !PerfectlyPairable(open)) return Fail();
+                for (int t : open) {
+                    int candidates = 0, only = -1;
+                    for (int p : open) {
+                        if (p != t && CanPair(t, p)) {
+                            ++candidates;
+                            only = p;
+                        }
+                    }
+                    if (candidates == 0) return Fail();
+                    if (candidates == 1 && opt.safeMoves) {
+                        Commit(t, only);
+                        break;
+                    }
                 }
             }
         }
+        if (!pairingsOn) break;
+        const int pairings = CheckPairings();
+        if (pairings < 0) return Fail();
+        if (pairings == 0) break;
     }
     return !opt.pruning || !stackingHolds || !CommitmentsDeadlock(from);
 }
+
+namespace {
+
+// The two pairs of pairing i of four tiles (tiles are numbered 0..3 within the group).
+constexpr int kPairingOf[3][2][2] = {{{0, 1}, {2, 3}}, {{0, 2}, {1, 3}}, {{0, 3}, {1, 2}}};
+
+}  // namespace
+
+// Adds to `out` the tiles that must be gone before a and b when both stand in one row of present
+// tiles (see AddBefore), with everything lying on them.
+void Solver::Impl::RowBeyond(int a, int b, std::vector<uint64_t>& out) {
+    const size_t w = static_cast<size_t>(geometry.words);
+    reach.assign(w, 0);
+    AddBefore(a, b);
+    for (size_t k = 0; k < w; ++k) {
+        uint64_t bits = reach[k];
+        while (bits) {
+            const int t = static_cast<int>(k * 64) + std::countr_zero(bits);
+            bits &= bits - 1;
+            const uint64_t* at = &geometry.above[static_cast<size_t>(t) * w];
+            for (size_t j = 0; j < w; ++j) out[j] |= at[j];
+            out[k] |= uint64_t{1} << (t & 63);
+        }
+    }
+}
+
+// Works out, for the position just set up, every pairing group, the pairings possible on their own,
+// and which pairings of two groups exclude each other.
+void Solver::Impl::BuildPairings() {
+    pairingGroups.clear();
+    pairingEdges.clear();
+    pairingSlot.assign(removed.size(), -1);
+    pairingsOn = opt.pruning && opt.pairings && stackingHolds;
+    if (!pairingsOn) return;
+    const size_t groups = groupStart.size() - 1;
+    for (size_t g = 0; g < groups; ++g) {
+        PairingGroup pg;
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int t = groupTiles[static_cast<size_t>(i)];
+            if (Gone(t)) continue;
+            if (pg.count == 4) {
+                pg.count = 5;
+                break;
+            }
+            pg.tiles[static_cast<size_t>(pg.count++)] = t;
+        }
+        if (pg.count != 2 && pg.count != 4) continue;
+        for (int k = 0; k < pg.count; ++k) pairingSlot[static_cast<size_t>(pg.tiles[static_cast<size_t>(k)])] = static_cast<int>(pairingGroups.size());
+        pairingGroups.push_back(pg);
+    }
+    // Every pair a pairing can hold, with what must be gone before it: six per group of four.
+    const size_t w = static_cast<size_t>(geometry.words);
+    const size_t slots = pairingGroups.size();
+    std::vector<uint64_t> before(slots * 6 * w, 0);
+    std::vector<uint8_t> pairOk(slots * 6, 0);
+    const auto pairTiles = [&](size_t slot, int i, int j) {
+        const PairingGroup& pg = pairingGroups[slot];
+        return std::pair{pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]};
+    };
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const int pairings = pairingGroups[slot].count == 4 ? 3 : 1;
+        for (int i = 0; i < pairings; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                if (pairingGroups[slot].count == 2 && j == 1) continue;
+                const auto [a, b] = pairTiles(slot, i, j);
+                const size_t id = slot * 6 + static_cast<size_t>(i * 2 + j);
+                pairOk[id] = CanPair(a, b);
+                std::vector<uint64_t> out(w, 0);
+                RowBeyond(a, b, out);
+                std::copy(out.begin(), out.end(), before.begin() + static_cast<std::ptrdiff_t>(id * w));
+                // A pair that must wait for one of its own tiles can never go.
+                if (((out[static_cast<size_t>(a) >> 6] >> (a & 63)) & 1) || ((out[static_cast<size_t>(b) >> 6] >> (b & 63)) & 1)) pairOk[id] = 0;
+            }
+        }
+    }
+    const auto has = [&](size_t id, int t) { return (before[id * w + (static_cast<size_t>(t) >> 6)] >> (t & 63)) & 1; };
+    // q must go before p: a tile of q is among those p waits for.
+    const auto precedes = [&](size_t p, int q1, int q2) { return has(p, q1) || has(p, q2); };
+    struct PairRef {
+        size_t id;
+        int a, b;
+    };
+    // Whether the pairs wait for each other in a circle (at most four pairs).
+    const auto circular = [&](const std::vector<PairRef>& ps) {
+        const size_t m = ps.size();
+        std::array<uint8_t, 4> reachOf{};
+        for (size_t x = 0; x < m; ++x) {
+            for (size_t y = 0; y < m; ++y) {
+                if (x != y && precedes(ps[x].id, ps[y].a, ps[y].b)) reachOf[x] |= static_cast<uint8_t>(1u << y);
+            }
+        }
+        for (size_t round = 0; round < m; ++round) {
+            for (size_t x = 0; x < m; ++x) {
+                uint8_t r = reachOf[x];
+                for (size_t y = 0; y < m; ++y) {
+                    if ((r >> y) & 1) r |= reachOf[y];
+                }
+                reachOf[x] = r;
+            }
+        }
+        for (size_t x = 0; x < m; ++x) {
+            if ((reachOf[x] >> x) & 1) return true;
+        }
+        return false;
+    };
+    const auto pairsOf = [&](size_t slot, int i, std::vector<PairRef>& ps) {
+        const int count = pairingGroups[slot].count == 4 ? 2 : 1;
+        for (int j = 0; j < count; ++j) {
+            const auto [a, b] = pairTiles(slot, i, j);
+            ps.push_back({slot * 6 + static_cast<size_t>(i * 2 + j), a, b});
+        }
+    };
+    std::vector<PairRef> ps;
+    for (size_t slot = 0; slot < slots; ++slot) {
+        PairingGroup& pg = pairingGroups[slot];
+        const int pairings = pg.count == 4 ? 3 : 1;
+        for (int i = 0; i < pairings; ++i) {
+            ps.clear();
+            pairsOf(slot, i, ps);
+            const bool ok = std::all_of(ps.begin(), ps.end(), [&](const PairRef& r) { return pairOk[r.id] != 0; });
+            if (ok && !circular(ps)) pg.valid |= static_cast<uint8_t>(1u << i);
+        }
+    }
+    // Groups whose tiles wait for each other's, in both directions, may exclude each other's pairings.
+    std::vector<uint64_t> waitsFor(slots * w, 0), tilesOf(slots * w, 0);
+    for (size_t slot = 0; slot < slots; ++slot) {
+        for (int k = 0; k < pairingGroups[slot].count; ++k) {
+            const int t = pairingGroups[slot].tiles[static_cast<size_t>(k)];
+            tilesOf[slot * w + (static_cast<size_t>(t) >> 6)] |= uint64_t{1} << (t & 63);
+        }
+        for (size_t id = slot * 6; id < slot * 6 + 6; ++id) {
+            for (size_t k = 0; k < w; ++k) waitsFor[slot * w + k] |= before[id * w + k];
+        }
+    }
+    const auto meets = [&](size_t x, size_t y) {
+        for (size_t k = 0; k < w; ++k) {
+            if (waitsFor[x * w + k] & tilesOf[y * w + k]) return true;
+        }
+        return false;
+    };
+    for (size_t x = 0; x < slots; ++x) {
+        for (size_t y = x + 1; y < slots; ++y) {
+            if (!meets(x, y) || !meets(y, x)) continue;
+            PairingEdge e;
+            e.a = static_cast<int>(x);
+            e.b = static_cast<int>(y);
+            bool excludes = false;
+            for (int i = 0; i < 3; ++i) {
+                if (!((pairingGroups[x].valid >> i) & 1)) continue;
+                for (int j = 0; j < 3; ++j) {
+                    if (!((pairingGroups[y].valid >> j) & 1)) continue;
+                    ps.clear();
+                    pairsOf(x, i, ps);
+                    pairsOf(y, j, ps);
+                    if (circular(ps)) {
+                        excludes = true;
+                    } else {
+                        e.forA[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << j);
+                        e.forB[static_cast<size_t>(j)] |= static_cast<uint8_t>(1u << i);
+                    }
+                }
+            }
+            if (excludes) pairingEdges.push_back(e);
+        }
+    }
+    domain.assign(slots, 0);
+}
+
+// Whether a and b (open tiles of one group) may still become partners as far as the pairings say.
+bool Solver::Impl::PairingOpen(int a, int b) const {
+    if (!pairingsOn) return true;
+    const int slot = pairingSlot[static_cast<size_t>(a)];
+    if (slot < 0) return true;
+    const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
+    for (int i = 0; i < (pg.count == 4 ? 3 : 1); ++i) {
+        if (!((domain[static_cast<size_t>(slot)] >> i) & 1)) continue;
+        for (int j = 0; j < 2; ++j) {
+            const int x = pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], y = pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])];
+            if ((x == a && y == b) || (x == b && y == a)) return true;
+        }
+    }
+    return false;
+}
+
+// Narrows every pairing group to the pairings its commitments allow, then drops pairings no remaining
+// pairing of a neighbouring group allows, until nothing changes. Answers -1 when a group has no
+// pairing left (the position is lost), 1 when a group was left one pairing and its pairs were
+// committed, else 0.
+int Solver::Impl::CheckPairings() {
+    const size_t slots = pairingGroups.size();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const PairingGroup& pg = pairingGroups[slot];
+        uint8_t d = pg.valid;
+        if (pg.count == 4) {
+            // The first committed tile names the pairing: tile 0 with tile k is pairing k-1, and
+            // tile 1 with tile 2 (3) is pairing 2 (1); tile 2 with tile 3 is pairing 0.
+            const std::array<int, 4>& t = pg.tiles;
+            int p;
+            if ((p = Partner(t[0])) >= 0) {
+                d &= static_cast<uint8_t>(p == t[1] ? 1 : p == t[2] ? 2 : 4);
+            } else if ((p = Partner(t[1])) >= 0) {
+                d &= static_cast<uint8_t>(p == t[2] ? 4 : 2);
+            } else if (Partner(t[2]) >= 0) {
+                d &= 1;
+            }
+        }
+        if (d == 0) return -1;
+        domain[slot] = d;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const PairingEdge& e : pairingEdges) {
+            uint8_t& da = domain[static_cast<size_t>(e.a)];
+            uint8_t& db = domain[static_cast<size_t>(e.b)];
+            uint8_t na = 0, nb = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (((da >> i) & 1) && (e.forA[static_cast<size_t>(i)] & db)) na |= static_cast<uint8_t>(1u << i);
+                if (((db >> i) & 1) && (e.forB[static_cast<size_t>(i)] & da)) nb |= static_cast<uint8_t>(1u << i);
+            }
+            if (na == 0 || nb == 0) return -1;
+            if (na != da || nb != db) {
+                da = na;
+                db = nb;
+                changed = true;
+            }
+        }
+    }
+    int committed = 0;
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const PairingGroup& pg = pairingGroups[slot];
+        const uint8_t d = domain[slot];
+        if (pg.count != 4 || (d & (d - 1)) != 0) continue;
+        const int i = std::countr_zero(d);
+        for (int j = 0; j < 2; ++j) {
+            const int x = pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], y = pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])];
+            if (Partner(x) < 0 && !Gone(x)) {
+                Commit(x, y);
+                committed = 1;
+            }
+        }
+    }
+    return committed;
+}
+
 
 // Marks in `out` the present tiles reached from t by stepping to side neighbours in one direction
 // (t itself not included); answers whether `target` was among them.
@@ -487,16 +784,16 @@ int Solver::Impl::Freed(int t, int other) const {
         const size_t d = static_cast<size_t>(geo.covers[static_cast<size_t>(i)]);
         if (removed[d] || freeFlag[d]) continue;
         const int c = cover[d] - 1 - lies(other, d);
-        if (c == 0 && (easy || left[d] == 0 || right[d] == 0)) ++freed;
+        if (c == 0 && (easy || left[d] == 0 || right[d] == 0)) freed += Gain(static_cast<int>(d), t, other);
     }
     if (!easy) {
         for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.leftOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && left[d] == 1) ++freed;
+            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && left[d] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
         for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.rightOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && right[d] == 1) ++freed;
+            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && right[d] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
     }
     return freed;
@@ -529,13 +826,22 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestTile = top;
             break;
         }
-        int bestPair = 0, viable = 0;
+        // The group's viable partners for its top tile: free partners first, best pair first; then
+        // the others, the least buried first.
+        int bestPair = 0;
+        candidates.clear();
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int p = groupTiles[static_cast<size_t>(i)];
-            if (p == top || Gone(p) || Partner(p) >= 0 || !CanPair(top, p)) continue;
-            if (Viable(top, p)) ++viable;
-            if (Free(p)) bestPair = std::max(bestPair, Score(top, p));
+            if (p == top || Gone(p) || Partner(p) >= 0 || !CanPair(top, p) || !Viable(top, p)) continue;
+            int key = -geometry.weight[static_cast<size_t>(p)];
+            if (Free(p)) {
+                key = Score(top, p);
+                bestPair = std::max(bestPair, key);
+                key += 1000000;
+            }
+            candidates.emplace_back(key, p);
         }
+        const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
         // Fewest answers first; among equals, the pair that uncovers the most.
@@ -543,18 +849,18 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestTile = top;
             bestCount = viable;
             bestScore = bestPair;
+            ranked.swap(candidates);
         }
     }
     if (bestTile < 0) return false;
     tile = bestTile;
-    const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
-    // Free partners first, best pair first; then the others, the least buried first.
-    ranked.clear();
-    for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
-        const int p = groupTiles[static_cast<size_t>(i)];
-        if (p == tile || Gone(p) || Partner(p) >= 0 || !CanPair(tile, p) || !Viable(tile, p)) continue;
-        const int key = !opt.ordering ? 0 : Free(p) ? 1000000 + Score(tile, p) : -geometry.weight[static_cast<size_t>(p)];
-        ranked.emplace_back(key, p);
+    if (!opt.ordering) {
+        ranked.clear();
+        const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int p = groupTiles[static_cast<size_t>(i)];
+            if (p != tile && !Gone(p) && Partner(p) < 0 && CanPair(tile, p) && Viable(tile, p)) ranked.emplace_back(0, p);
+        }
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [key, p] : ranked) partners.push_back(p);
@@ -626,11 +932,14 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
     if (position.tiles.size() > static_cast<size_t>(BOARD::kMaxTiles)) return answer;
     bool won = false;
     if (Setup(position)) {
+        BuildPairings();
+        const uint64_t tiles = static_cast<uint64_t>(remaining);
+        firstRun = std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
         for (restart = 0;; ++restart) {
             cutOff = false;
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
-            runLimit = opt.restarts ? nodes + kFirstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
+            runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
             won = Search();
             if (won || aborted || !cutOff) break;
         }
