@@ -11,6 +11,7 @@
 
 #include "BoardTestSupport.h"
 #include "board/GameType.h"
+#include "common/Random.h"
 
 namespace {
 
@@ -212,6 +213,8 @@ TEST(LossAdviceTest, MessagesNameThePressesInTheStatusFontsLetters) {
 // search's answer equals that of judging every position from the last one back.
 TEST(LossAdviceTest, AgreesWithAScanOfEveryPositionOnRandomTurtleGames) {
     std::mt19937 rng(20261213);
+    // The shuffles draw from the game's own generator: seeded, every run plays the same games.
+    COMMON::SeedRandom(20261213);
     SOLVER::Solver solver;
     // Both searches are bounded by positions, not time, so that a slow build (the sanitizers) or a busy
     // machine decides exactly the same games.
