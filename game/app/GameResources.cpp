@@ -15,13 +15,10 @@ constexpr const char* kStatusCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?
 
 // Every effect the game plays, loaded at start-up (the games' own intro sounds, named in Variations.h,
 // are loaded when first played).
-constexpr const char* kSounds[] = {
-    "Tile Matched.tgw",     "Tile Selected.tgw",     "Tool - Wildcard.tgw",  "Tool - Hint.tgw",
-    "Tool - Shuffle.tgw",   "Tool - Clone.tgw",      "Tool - Easy Pick.tgw", "Tool - Swap.tgw",
-    "Tool - Flip.tgw",      "Tool - Zapper.tgw",     "Player Wins.tgw",      "Player Loses.tgw",
-    "No More Matches.tgw",  "Low Timer Warning.tgw", "Error.tgw",            "Button Click.tgw",
-    "Button Mouseover.tgw",
-};
+// The buttons' sounds, which every screen plays. The other effects are read when first played
+// (PlaySound): the tools', the game-over and the clock's sounds are never heard in most sessions, and
+// together with the rest they hold close to a megabyte of samples.
+constexpr const char* kSounds[] = {"Button Click.tgw", "Button Mouseover.tgw"};
 
 void Missing(const char* file) { MIVOR::DebugTrace("Cannot load %s\n", file); }
 
@@ -114,8 +111,6 @@ void GameResources::LoadSounds() {
         if (!wave->Create(SoundPath(name))) Missing(name);
         sounds_[name] = std::move(wave);
     };
-    // The games' intro sounds are read when the intro first plays one (PlaySound): most sessions hear
-    // few of them, and together they hold half a megabyte of samples.
     for (const char* name : kSounds) load(name);
 }
 

@@ -45,8 +45,8 @@ public:
     // The pictures of the main screen and the two status fonts (every missing file is reported in the
     // trace); false when the fonts cannot be made.
     bool LoadPictures();
-    // The effects of the sounds folder (the games' intro sounds are loaded when first played), and the
-    // intro tune (the game pieces are loaded when played).
+    // The buttons' effects (every other effect is loaded when first played), and the intro tune (the
+    // game pieces are loaded when played).
     void LoadSounds();
     void LoadMusic();
 
