@@ -2,6 +2,7 @@
 #include "Device.h"
 
 #include "Trivex.h"
+#include "enginekit/TraceSink.h"
 #include "common/Files.h"
 #include "common/WinApp.h"
 
@@ -16,7 +17,8 @@ namespace TRIVEX {
 
 namespace {
 
-EngineTraceFn traceReceiver = nullptr;
+// Errors go to the host's receiver as well as to standard error: a GL failure is worth a trace line.
+ENGINEKIT::TraceSink traceSink("RELEASE_Trivex", ENGINEKIT::TraceSink::Errors::AlsoToHost);
 
 const char* const kVertexShader = R"(
 in vec2 aPos;
@@ -440,28 +442,15 @@ bool ContextLost() {
     return dev.context && gl.GetGraphicsResetStatus && gl.GetGraphicsResetStatus() != GL_NO_ERROR;
 }
 
-LuString GraphicsFilename(const char* name) {
-    if (!name) return {};
-    if (COMMON::IsRelativePath(name)) return COMMON::ResolvePath(name, LuWinApp::RootDir() + "/Pictures/");
-    return COMMON::ResolvePath(name);
-}
-
-void SetTraceReceiver(EngineTraceFn receiver) { traceReceiver = receiver; }
+void SetTraceReceiver(EngineTraceFn receiver) { traceSink.SetReceiver(receiver); }
 
 void Trace(const char* format, ...) {
-    static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
     va_list args;
     va_start(args, format);
-    LuString text;
-    text.vappendf(format, args);
+    traceSink.Trace(format, args);
     va_end(args);
-    if (traceReceiver) traceReceiver(text.c_str());
-    if (toStderr) std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
 }
 
-void ReportError(const LuString& text) {
-    if (traceReceiver) traceReceiver(text.c_str());
-    std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
-}
+void ReportError(const LuString& text) { traceSink.Error(text); }
 
 }  // namespace TRIVEX

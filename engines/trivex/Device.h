@@ -12,6 +12,7 @@
 #include "Gl.h"
 #include "common/LuString.h"
 #include "engine/PluginEntry.h"
+#include "enginekit/EngineFiles.h"
 
 struct SDL_Window;
 
@@ -98,8 +99,7 @@ bool PresentBackBuffer();
 // Whether the context reports a reset (or a loss was simulated).
 bool ContextLost();
 
-// A picture's name as the game gives it: relative names are taken below the data folder's "Pictures".
-LuString GraphicsFilename(const char* name);
+using ENGINEKIT::GraphicsFilename;
 // Where Trace sends its lines (the host's receiver); null for nowhere.
 void SetTraceReceiver(EngineTraceFn receiver);
 // Trace output of the engine, handed to the host's receiver and also written to standard error when

@@ -4,6 +4,7 @@
 #include "Trivex.h"
 
 #include "Device.h"
+#include "enginekit/CopyAround.h"
 #include "imagetools/Transforms.h"
 
 #include <algorithm>
@@ -101,24 +102,9 @@ bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT
     const LuRect area = transform->Area();
     if (!d.Intersects(area)) return Blt(src, &d, &s);
     if (lost_ || src->lost_) return true;
+    if (const auto done = ENGINEKIT::CopyAroundOperation(*this, src, d, s, *transform)) return *done;
     const int ox = s.left - d.left;
     const int oy = s.top - d.top;
-    auto sourceOf = [&](const LuRect& r) {
-        LuRect q = r;
-        q.Move(ox, oy);
-        return q;
-    };
-    for (const LuRect& r : d.Subtract(area)) {
-        const LuRect q = sourceOf(r);
-        if (!BltFast(src, r.left, r.top, &q)) return false;
-    }
-    for (const LuRect& r : transform->StillRegion()) {
-        if (!r.Intersects(d)) continue;
-        const LuRect c = r.Intersection(d);
-        const LuRect q = sourceOf(c);
-        if (!BltFast(src, c.left, c.top, &q)) return false;
-        if (c == d) return true;
-    }
     // The transformed pixels are worked out on the CPU copies of both surfaces.
     if (!EnsurePixels() || !src->EnsurePixels()) return false;
     std::vector<uint32_t> copy;
