@@ -309,8 +309,12 @@ bool MakeCurrent() {
     return SDL_GL_MakeCurrent(dev.window, static_cast<SDL_GLContext>(dev.context)) == 0;
 }
 
-void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, bool opaque) {
+void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending) {
     Device& dev = TheDevice();
+    // Either way: with the batch already queued, else without blending (less work for a software
+    // rasteriser, which blends pixel by pixel).
+    const bool joinsBatch = blending == Blending::Either && dev.batchTarget == target && !dev.batchVertices.empty();
+    const bool opaque = joinsBatch ? dev.batchOpaque : blending != Blending::On;
     if (dev.batchTarget != target || dev.batchOpaque != opaque) FlushBatch();
     int unit = -1;
     for (int i = 0; i < dev.batchTextureCount; ++i) {

@@ -88,10 +88,13 @@ bool ReopenContext(LuString& error);
 // Makes the context current (another one may have been made current by a test or a second window).
 bool MakeCurrent();
 
-// Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer; `opaque` copies colour only
-// and keeps the destination's alpha bytes, else the source is blended by its alpha. Draws what was
-// queued before when the target or the mode changes or the batch is full.
-void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, bool opaque);
+// How a quad's source meets the destination: Off copies colour only, On blends by the source's alpha,
+// Either is for a source opaque everywhere (the two give the same pixels).
+enum class Blending { Off, On, Either };
+// Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer, keeping the destination's
+// alpha bytes. Draws what was queued before when the target or the blending changes or the batch is
+// full.
+void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending);
 // Draws every queued quad.
 void FlushBatch();
 // Draws the back buffer into the window, letterboxed, and swaps; false when GL reports an error.

@@ -67,7 +67,9 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
     const Quad q{static_cast<float>(d.left),  static_cast<float>(d.top),  static_cast<float>(d.right),
                  static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),
                  static_cast<float>(s.right), static_cast<float>(s.bottom)};
-    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque);
+    // A source without key, mask or alpha is opaque everywhere: blended or not, it gives the same pixels.
+    const bool solid = !src->keyed_ && !src->hasAlpha_;
+    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque ? Blending::Off : solid ? Blending::Either : Blending::On);
     DrawnOnByGpu();
     return true;
 }
