@@ -2,6 +2,7 @@
 #include "Device.h"
 
 #include "Duvex.h"
+#include "enginekit/TraceSink.h"
 #include "common/Files.h"
 #include "common/WinApp.h"
 #include "imagetools/ImageFiles.h"
@@ -58,33 +59,21 @@ SDL_Surface* NewDeviceSurface(int width, int height) {
     return s;
 }
 
-LuString GraphicsFilename(const char* name) {
-    if (!name) return {};
-    if (COMMON::IsRelativePath(name)) return COMMON::ResolvePath(name, LuWinApp::RootDir() + "/Pictures/");
-    return COMMON::ResolvePath(name);
-}
-
 namespace {
-EngineTraceFn traceReceiver = nullptr;
+// The host's receiver gets every engine trace (the kernel writes them to its trace file when logging is
+// on); errors go to standard error only.
+ENGINEKIT::TraceSink traceSink("RELEASE_Duvex", ENGINEKIT::TraceSink::Errors::StderrOnly);
 }  // namespace
 
-void SetTraceReceiver(EngineTraceFn receiver) { traceReceiver = receiver; }
+void SetTraceReceiver(EngineTraceFn receiver) { traceSink.SetReceiver(receiver); }
 
 void Trace(const char* format, ...) {
-    // The host's receiver gets every engine trace (the kernel writes them to its trace file when logging
-    // is on); SORVALY_ENGINE_TRACE also copies them to standard error.
-    static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
     va_list args;
     va_start(args, format);
-    LuString text;
-    text.vappendf(format, args);
+    traceSink.Trace(format, args);
     va_end(args);
-    if (traceReceiver) traceReceiver(text.c_str());
-    if (toStderr) std::fprintf(stderr, "RELEASE_Duvex: %s\n", text.c_str());
 }
 
-void ReportError(const LuString& text) {
-    std::fprintf(stderr, "RELEASE_Duvex: %s\n", text.c_str());
-}
+void ReportError(const LuString& text) { traceSink.Error(text); }
 
 }  // namespace DUVEX

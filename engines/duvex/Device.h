@@ -11,6 +11,7 @@
 #include "Presenter.h"
 #include "common/LuString.h"
 #include "engine/PluginEntry.h"
+#include "enginekit/EngineFiles.h"
 #include "imagetools/DrawingContext.h"
 
 struct SDL_Surface;
@@ -52,9 +53,7 @@ bool SetDisplayFormat(int bitsPerPixel);
 // A pixel buffer of the display format, zero-filled; null when it cannot be had.
 SDL_Surface* NewDeviceSurface(int width, int height);
 
-// A picture's name as the game gives it ("tiles\\tile01.bmp") turned into a path: relative names are
-// taken below the data folder's "Pictures" folder.
-LuString GraphicsFilename(const char* name);
+using ENGINEKIT::GraphicsFilename;
 
 // Where Trace sends its lines (the host's receiver, set through SetEngineTrace); null for nowhere.
 void SetTraceReceiver(EngineTraceFn receiver);

@@ -67,12 +67,9 @@ Duvex::LoadResult Duvex::LoadPicture(const char* file, bool dither) {
     }
     const LuString ext = COMMON::ExtractFileExt(file);
     if (ext.equi(".bmp")) {
-        LuBmpImage bmp;
-        LuString error;
-        if (!ReadBmpFile(path, bmp, &error)) {
-            ReportError(error);
-            return LoadResult::Failed;
-        }
+        const std::optional<LuBmpImage> read = ENGINEKIT::ReadBmpPicture(path, ReportError);
+        if (!read) return LoadResult::Failed;
+        const LuBmpImage& bmp = *read;
         // Palette pictures keep their exact colours; true-colour ones are rounded (and dithered when asked).
         detail::Reduction mode = detail::Reduction::Truncate;
         if (bmp.bitsPerPixel >= 24) mode = dither ? detail::Reduction::Dither : detail::Reduction::Round;
@@ -155,12 +152,9 @@ bool Duvex::ReadAlphaMask(const LuString& file) {
     uniformSeeThrough_ = 0;
     if (width_ <= 0 || height_ <= 0) return false;
     const LuString path = GraphicsFilename(file.c_str());
-    LuAlphaMask m;
-    LuString error;
-    if (!ReadBmpAlphaMask(path, m, &error)) {
-        ReportError(error);
-        return false;
-    }
+    const std::optional<LuAlphaMask> read = ENGINEKIT::ReadMaskPicture(path, ReportError);
+    if (!read) return false;
+    const LuAlphaMask& m = *read;
     // A mask of another size covers what it can; the rest of the surface stays opaque.
     mask_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 255);
     const int w = std::min(m.width, width_);

@@ -5,6 +5,7 @@
 
 #include "Device.h"
 #include "PixelAccess.h"
+#include "enginekit/CopyAround.h"
 #include "imagetools/Lighting.h"
 #include "imagetools/Transforms.h"
 
@@ -29,26 +30,9 @@ bool Duvex::PixelOpBlt(Duvex* src, const RECT* destRect, const RECT* srcRect, Op
 template <class Op, class PerColumn>
 bool Duvex::PaintThrough(Duvex* src, const LuRect& d, const LuRect& s, Op* op, PerColumn& perColumn) {
     HoldPresentation hold(*this);
-    const LuRect area = op->Area();
-    // Source rectangle of a part of the destination.
+    if (const auto done = ENGINEKIT::CopyAroundOperation(*this, src, d, s, *op)) return *done;
     const int ox = s.left - d.left;
     const int oy = s.top - d.top;
-    auto sourceOf = [&](const LuRect& r) {
-        LuRect q = r;
-        q.Move(ox, oy);
-        return q;
-    };
-    for (const LuRect& r : d.Subtract(area)) {
-        const LuRect q = sourceOf(r);
-        if (!BltFast(src, r.left, r.top, &q)) return false;
-    }
-    for (const LuRect& r : op->StillRegion()) {
-        if (!r.Intersects(d)) continue;
-        const LuRect c = r.Intersection(d);
-        const LuRect q = sourceOf(c);
-        if (!BltFast(src, c.left, c.top, &q)) return false;
-        if (c == d) return true;
-    }
 
     DropCache();
     if (!src->EnsureCache()) return false;

@@ -2,6 +2,7 @@
 #include "Device.h"
 
 #include "Trivex.h"
+#include "enginekit/TraceSink.h"
 #include "common/Files.h"
 #include "common/WinApp.h"
 
@@ -16,7 +17,8 @@ namespace TRIVEX {
 
 namespace {
 
-EngineTraceFn traceReceiver = nullptr;
+// Errors go to the host's receiver as well as to standard error: a GL failure is worth a trace line.
+ENGINEKIT::TraceSink traceSink("RELEASE_Trivex", ENGINEKIT::TraceSink::Errors::AlsoToHost);
 
 const char* const kVertexShader = R"(
 in vec2 aPos;
@@ -230,6 +232,9 @@ bool OpenContext(SDL_Window* window, LuString& error) {
     Device& dev = TheDevice();
     CloseContext();
     if (!window) {
+        // As the kernel does before it loads GL for its windows: Mesa's software rasteriser draws in
+        // the calling thread, so that its helper threads do not wake at every small blit.
+        setenv("LP_NUM_THREADS", "0", 0);
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
                 error = LuString("cannot start SDL video: ") + SDL_GetError();
@@ -304,8 +309,12 @@ bool MakeCurrent() {
     return SDL_GL_MakeCurrent(dev.window, static_cast<SDL_GLContext>(dev.context)) == 0;
 }
 
-void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, bool opaque) {
+void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending) {
     Device& dev = TheDevice();
+    // Either way: with the batch already queued, else without blending (less work for a software
+    // rasteriser, which blends pixel by pixel).
+    const bool joinsBatch = blending == Blending::Either && dev.batchTarget == target && !dev.batchVertices.empty();
+    const bool opaque = joinsBatch ? dev.batchOpaque : blending != Blending::On;
     if (dev.batchTarget != target || dev.batchOpaque != opaque) FlushBatch();
     int unit = -1;
     for (int i = 0; i < dev.batchTextureCount; ++i) {
@@ -383,17 +392,20 @@ bool PresentBackBuffer() {
     Trivex* front = dev.primary;
     if (!back || !front || !dev.window || !MakeCurrent()) return false;
     FlushBatch();
-    if (!back->EnsureTexture()) return false;
     // The primary keeps the frame the window shows, to read back and to show again after an expose.
-    const float bw = static_cast<float>(back->Width()), bh = static_cast<float>(back->Height());
-    QueueQuad(front, back->Texture(), back->Width(), back->Height(), Quad{0, 0, bw, bh, 0, 0, bw, bh}, true);
+    // Framebuffer blits rather than drawn quads: a copy of the same size is a plain copy of memory to a
+    // software rasteriser, where a quad would be shaded pixel by pixel on every clock tick.
+    if (!front->BindFramebuffer()) return false;
+    const GLuint frontFramebuffer = front->Framebuffer();
+    if (!back->BindFramebuffer()) return false;
+    const int sw = back->Width(), sh = back->Height();
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer);
+    gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     front->DrawnOnByGpu();
-    FlushBatch();
-    if (!front->EnsureTexture()) return false;
     int windowW = 0, windowH = 0;
     SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
     if (windowW <= 0 || windowH <= 0) return true;
-    const int sw = back->Width(), sh = back->Height();
     // The largest size of the screen's aspect ratio that fits; whole-number scales keep every pixel.
     int w = windowW, h = windowH;
     if (static_cast<int64_t>(windowW) * sh > static_cast<int64_t>(windowH) * sw) {
@@ -404,27 +416,17 @@ bool PresentBackBuffer() {
     const bool exact = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
     const int x = (windowW - w) / 2;
     const int y = (windowH - h) / 2;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, windowW, windowH);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (w != windowW || h != windowH) {
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
     // The window's rows run bottom-up: the picture's top row goes to the top.
-    const Quad q{static_cast<float>(x), static_cast<float>(windowH - y - h), static_cast<float>(x + w),
-                 static_cast<float>(windowH - y), 0.0f, static_cast<float>(sh), static_cast<float>(sw), 0.0f};
-    const GLuint texture = front->Texture();
-    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
-    const std::vector<float> vertices{q.dx0, q.dy0, q.sx0 / fw, q.sy0 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,
-                                      q.dx0, q.dy1, q.sx0 / fw, q.sy1 / fh, 0, q.dx1, q.dy0, q.sx1 / fw, q.sy0 / fh, 0,
-                                      q.dx1, q.dy1, q.sx1 / fw, q.sy1 / fh, 0, q.dx0, q.dy1, q.sx0 / fw, q.sy1 / fh, 0};
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    DrawVertices(windowW, windowH, &texture, 1, vertices, false, false);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.BlitFramebuffer(0, 0, sw, sh, x, windowH - y, x + w, windowH - y - h, GL_COLOR_BUFFER_BIT,
+                       exact ? GL_NEAREST : GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(dev.window);
     ++dev.presents;
     dev.presentedWidth = windowW;
@@ -440,28 +442,15 @@ bool ContextLost() {
     return dev.context && gl.GetGraphicsResetStatus && gl.GetGraphicsResetStatus() != GL_NO_ERROR;
 }
 
-LuString GraphicsFilename(const char* name) {
-    if (!name) return {};
-    if (COMMON::IsRelativePath(name)) return COMMON::ResolvePath(name, LuWinApp::RootDir() + "/Pictures/");
-    return COMMON::ResolvePath(name);
-}
-
-void SetTraceReceiver(EngineTraceFn receiver) { traceReceiver = receiver; }
+void SetTraceReceiver(EngineTraceFn receiver) { traceSink.SetReceiver(receiver); }
 
 void Trace(const char* format, ...) {
-    static const bool toStderr = std::getenv("SORVALY_ENGINE_TRACE") != nullptr;
     va_list args;
     va_start(args, format);
-    LuString text;
-    text.vappendf(format, args);
+    traceSink.Trace(format, args);
     va_end(args);
-    if (traceReceiver) traceReceiver(text.c_str());
-    if (toStderr) std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
 }
 
-void ReportError(const LuString& text) {
-    if (traceReceiver) traceReceiver(text.c_str());
-    std::fprintf(stderr, "RELEASE_Trivex: %s\n", text.c_str());
-}
+void ReportError(const LuString& text) { traceSink.Error(text); }
 
 }  // namespace TRIVEX

@@ -12,6 +12,7 @@
 #include "Gl.h"
 #include "common/LuString.h"
 #include "engine/PluginEntry.h"
+#include "enginekit/EngineFiles.h"
 
 struct SDL_Window;
 
@@ -87,10 +88,13 @@ bool ReopenContext(LuString& error);
 // Makes the context current (another one may have been made current by a test or a second window).
 bool MakeCurrent();
 
-// Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer; `opaque` copies colour only
-// and keeps the destination's alpha bytes, else the source is blended by its alpha. Draws what was
-// queued before when the target or the mode changes or the batch is full.
-void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, bool opaque);
+// How a quad's source meets the destination: Off copies colour only, On blends by the source's alpha,
+// Either is for a source opaque everywhere (the two give the same pixels).
+enum class Blending { Off, On, Either };
+// Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer, keeping the destination's
+// alpha bytes. Draws what was queued before when the target or the blending changes or the batch is
+// full.
+void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending);
 // Draws every queued quad.
 void FlushBatch();
 // Draws the back buffer into the window, letterboxed, and swaps; false when GL reports an error.
@@ -98,8 +102,7 @@ bool PresentBackBuffer();
 // Whether the context reports a reset (or a loss was simulated).
 bool ContextLost();
 
-// A picture's name as the game gives it: relative names are taken below the data folder's "Pictures".
-LuString GraphicsFilename(const char* name);
+using ENGINEKIT::GraphicsFilename;
 // Where Trace sends its lines (the host's receiver); null for nowhere.
 void SetTraceReceiver(EngineTraceFn receiver);
 // Trace output of the engine, handed to the host's receiver and also written to standard error when

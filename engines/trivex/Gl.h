@@ -36,7 +36,8 @@ namespace TRIVEX {
     X(GENVERTEXARRAYS, GenVertexArrays) X(DELETEVERTEXARRAYS, DeleteVertexArrays)                    \
     X(BINDVERTEXARRAY, BindVertexArray) X(GENBUFFERS, GenBuffers) X(DELETEBUFFERS, DeleteBuffers)    \
     X(BINDBUFFER, BindBuffer) X(BUFFERDATA, BufferData) X(VERTEXATTRIBPOINTER, VertexAttribPointer)  \
-    X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray) X(DRAWARRAYS, DrawArrays) X(FINISH, Finish)
+    X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray) X(DRAWARRAYS, DrawArrays) X(FINISH, Finish)                \
+    X(BLITFRAMEBUFFER, BlitFramebuffer)
 
 struct GlApi {
 #define TRIVEX_GL_MEMBER(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;

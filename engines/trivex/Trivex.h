@@ -75,6 +75,8 @@ public:
     // texture cannot be made.
     bool EnsureTexture();
     GLuint Texture() const { return texture_; }
+    // The framebuffer BindFramebuffer made (0 before).
+    GLuint Framebuffer() const { return framebuffer_; }
     // A blit was queued into this surface: the CPU copy is stale from now on.
     void DrawnOnByGpu();
     // How often the pixels changed (the back buffer's count decides whether a Flip presents).

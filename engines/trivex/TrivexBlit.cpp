@@ -4,6 +4,7 @@
 #include "Trivex.h"
 
 #include "Device.h"
+#include "enginekit/CopyAround.h"
 #include "imagetools/Transforms.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
     const Quad q{static_cast<float>(d.left),  static_cast<float>(d.top),  static_cast<float>(d.right),
                  static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),
                  static_cast<float>(s.right), static_cast<float>(s.bottom)};
-    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque);
+    // A source without key, mask or alpha is opaque everywhere: blended or not, it gives the same pixels.
+    const bool solid = !src->keyed_ && !src->hasAlpha_;
+    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque ? Blending::Off : solid ? Blending::Either : Blending::On);
     DrawnOnByGpu();
     return true;
 }
@@ -101,24 +104,9 @@ bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT
     const LuRect area = transform->Area();
     if (!d.Intersects(area)) return Blt(src, &d, &s);
     if (lost_ || src->lost_) return true;
+    if (const auto done = ENGINEKIT::CopyAroundOperation(*this, src, d, s, *transform)) return *done;
     const int ox = s.left - d.left;
     const int oy = s.top - d.top;
-    auto sourceOf = [&](const LuRect& r) {
-        LuRect q = r;
-        q.Move(ox, oy);
-        return q;
-    };
-    for (const LuRect& r : d.Subtract(area)) {
-        const LuRect q = sourceOf(r);
-        if (!BltFast(src, r.left, r.top, &q)) return false;
-    }
-    for (const LuRect& r : transform->StillRegion()) {
-        if (!r.Intersects(d)) continue;
-        const LuRect c = r.Intersection(d);
-        const LuRect q = sourceOf(c);
-        if (!BltFast(src, c.left, c.top, &q)) return false;
-        if (c == d) return true;
-    }
     // The transformed pixels are worked out on the CPU copies of both surfaces.
     if (!EnsurePixels() || !src->EnsurePixels()) return false;
     std::vector<uint32_t> copy;

@@ -7,7 +7,6 @@
 #include "imagetools/ImageFiles.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,33 +53,6 @@ bool WriteBmp(std::FILE* fp, int w, int h, const std::vector<uint32_t>& pixels) 
         ok = std::fwrite(row.data(), 1, rowBytes, fp) == rowBytes;
     }
     return ok;
-}
-
-bool WritePng(std::FILE* fp, int w, int h, const std::vector<uint32_t>& pixels) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(c);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(c >> 16);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 }  // namespace
@@ -335,18 +307,14 @@ bool Trivex::SetAlpha(int percent) {
 bool Trivex::ReadMask(const LuString& file) {
     if (lost_ || !Drawable()) return false;
     const LuString path = GraphicsFilename(file.c_str());
-    LuAlphaMask m;
-    LuString error;
-    if (!ReadBmpAlphaMask(path, m, &error)) {
-        ReportError(error);
-        return false;
-    }
-    if (m.width != width_ || m.height != height_) {
-        ReportError(LuString::format("%s: the mask is %d x %d, the surface %d x %d", path.c_str(), m.width, m.height,
+    std::optional<LuAlphaMask> m = ENGINEKIT::ReadMaskPicture(path, ReportError);
+    if (!m) return false;
+    if (m->width != width_ || m->height != height_) {
+        ReportError(LuString::format("%s: the mask is %d x %d, the surface %d x %d", path.c_str(), m->width, m->height,
                                      width_, height_));
         return false;
     }
-    mask_ = std::move(m.opacity);
+    mask_ = std::move(m->opacity);
     hasAlpha_ = true;
     ApplyAlpha();
     return true;
@@ -374,15 +342,11 @@ bool Trivex::LoadPicture(const char* file) {
     std::vector<uint8_t> rgb;
     const LuString ext = COMMON::ExtractFileExt(file);
     if (ext.equi(".bmp")) {
-        LuBmpImage bmp;
-        LuString error;
-        if (!ReadBmpFile(path, bmp, &error)) {
-            ReportError(error);
-            return false;
-        }
-        w = bmp.width;
-        h = bmp.height;
-        rgb = std::move(bmp.rgb);
+        std::optional<LuBmpImage> bmp = ENGINEKIT::ReadBmpPicture(path, ReportError);
+        if (!bmp) return false;
+        w = bmp->width;
+        h = bmp->height;
+        rgb = std::move(bmp->rgb);
     } else if (ext.equi(".jpg") || ext.equi(".jpe") || ext.equi(".png")) {
         const LuRGBImagePointer image(path);
         const uint8_t* data = image.IsValid() ? image.GetPixels() : nullptr;
@@ -460,7 +424,8 @@ bool Trivex::OutputToFile(LuString file) {
         return false;
     }
     const bool png = COMMON::ExtractFileExt(path).equi(".png");
-    bool ok = png ? WritePng(fp, width_, height_, pixels_) : WriteBmp(fp, width_, height_, pixels_);
+    bool ok = png ? WritePngFile(fp, width_, height_, [&](int x, int y) { return pixels_[Index(x, y)] & kColourBits; })
+                 : WriteBmp(fp, width_, height_, pixels_);
     if (std::fclose(fp) != 0) ok = false;
     if (!ok) ReportError(path + ": could not be written completely");
     return ok;

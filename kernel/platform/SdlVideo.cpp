@@ -42,6 +42,9 @@ void KeepGLLoaded() {
     // start and the software engine presents into a plain window.
     if (const char* off = std::getenv("SORVALY_NO_GL"); off && std::strcmp(off, "1") == 0) return;
     if (g_glLoaded || !VideoRunning()) return;
+    // Mesa's software rasteriser draws in the calling thread unless the player says otherwise: its
+    // helper threads would wake at every clock tick of a game at rest.
+    setenv("LP_NUM_THREADS", "0", 0);
     g_glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
 }
 

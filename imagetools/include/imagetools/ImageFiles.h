@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -97,6 +99,10 @@ struct LuAlphaMask {
 bool ReadBmpFile(std::string_view fileName, LuBmpImage& out, LuString* error = nullptr);
 // Reads an 8-bit uncompressed BMP whose pixel bytes are opacities (the palette is not used).
 bool ReadBmpAlphaMask(std::string_view fileName, LuAlphaMask& out, LuString* error = nullptr);
+
+// Writes an 8-bit RGB PNG of w x h pixels to `fp` (which stays open); colour(x, y) answers the pixel as
+// 0x00BBGGRR. False when libpng reports an error (the file is then incomplete).
+bool WritePngFile(std::FILE* fp, int w, int h, const std::function<uint32_t(int x, int y)>& colour);
 
 // The size of a picture by its extension (without regard to case): ".bmp" from its headers, ".jpg",
 // ".jpe" and ".png" through LuRGBImagePointer. A BMP, JPEG or PNG that cannot be read answers the
