@@ -50,6 +50,8 @@ LuStartDlg::LuStartDlg(LuGameApp& app, QWidget* parent) : LuDirectXDialog(parent
     instructions_ = RowButton(this, "Help/Instructions", kInstructionsId);
     engineLabel_ = MakeLabel(this, "DirectX string", kEngineTextId);
     engineLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A GL driver may name itself at length: the text breaks into lines rather than being cut off.
+    engineLabel_->setWordWrap(true);
 
     connect(playNow_, &QPushButton::clicked, this, [this] { EndDialog(IDOK); });
     connect(quit_, &QPushButton::clicked, this, [this] { EndDialog(kQuitId); });
