@@ -53,25 +53,13 @@ bool Duvex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT*
     Duvex* src = Cast(srcSurface);
     return PixelOpBlt(src, destRect, srcRect, transform,
                       [&](int x, const LuRect& c, int ox, int oy, const LuRect& sourceClip) {
-        const CPoint* column = nullptr;
-        CPoint origin;
-        const bool buffered = transform->GetColumn(x, c.top, c.bottom, column, origin) && column;
-        for (int y = c.top; y < c.bottom; ++y) {
-            // The source point in destination coordinates.
-            CPoint p;
-            if (buffered) {
-                const CPoint& e = column[y - c.top];
-                if (e.x < 0 || e.y < 0) continue;  // no source here
-                p = CPoint(e.x + origin.x, e.y + origin.y);
-            } else if (!transform->Map(x, y, p)) {
-                continue;
-            }
+        ENGINEKIT::ForEachMappedPixel(*transform, x, c.top, c.bottom, [&](int y, CPoint p) {
             const POINT at{p.x + ox, p.y + oy};
-            if (!sourceClip.PtInRect(at)) continue;
+            if (!sourceClip.PtInRect(at)) return;
             const LuPixel& px = src->Cached(at.x, at.y);
-            if (src->IsKeyed(px.colour) || px.transparency >= 256) continue;
+            if (src->IsKeyed(px.colour) || px.transparency >= 256) return;
             BlendPixel(x, y, px);
-        }
+        });
     });
 }
 

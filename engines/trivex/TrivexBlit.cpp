@@ -122,27 +122,16 @@ bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT
         const LuRect c = r.Intersection(destClip);
         if (c.IsRectEmpty()) continue;
         for (int x = c.left; x < c.right; ++x) {
-            const CPoint* column = nullptr;
-            CPoint origin;
-            const bool buffered = transform->GetColumn(x, c.top, c.bottom, column, origin) && column;
-            for (int y = c.top; y < c.bottom; ++y) {
-                CPoint p;
-                if (buffered) {
-                    const CPoint& e = column[y - c.top];
-                    if (e.x < 0 || e.y < 0) continue;  // no source here
-                    p = CPoint(e.x + origin.x, e.y + origin.y);
-                } else if (!transform->Map(x, y, p)) {
-                    continue;
-                }
+            ENGINEKIT::ForEachMappedPixel(*transform, x, c.top, c.bottom, [&](int y, CPoint p) {
                 const POINT at{p.x + ox, p.y + oy};
-                if (!sourceClip.PtInRect(at)) continue;
+                if (!sourceClip.PtInRect(at)) return;
                 const uint32_t sp = (*from)[src->Index(at.x, at.y)];
                 const uint32_t alpha = sp >> 24;
-                if (alpha == 0) continue;  // keyed or invisible
+                if (alpha == 0) return;  // keyed or invisible
                 uint32_t& dp = pixels_[Index(x, y)];
                 if (alpha == 255) {
                     dp = (dp & ~kColourBits) | (sp & kColourBits);
-                    continue;
+                    return;
                 }
                 // The weight given to what lies underneath, out of 256.
                 const uint32_t t = 256 - alpha;
@@ -151,7 +140,7 @@ bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT
                     out |= ((t * (dp >> shift & 0xFF) + (256 - t) * (sp >> shift & 0xFF)) / 256) << shift;
                 }
                 dp = out;
-            }
+            });
         }
     }
     transform->EndPaint();

@@ -1,5 +1,6 @@
 // The part of a blit through a pixel operation (a transform, a lighting effect) that needs no pixel
-// work: what lies outside the operation's area and in its still region is copied with BltFast.
+// work: what lies outside the operation's area and in its still region is copied with BltFast; and the
+// walk down one column of a transform's active area to the source point of each pixel.
 #pragma once
 
 #include <optional>
@@ -34,6 +35,27 @@ std::optional<bool> CopyAroundOperation(Surface& dest, Surface* src, const LuRec
         if (c == d) return true;
     }
     return std::nullopt;
+}
+
+// Calls visit(y, p) for each row y from `top` to `bottom` (excluded) of column `x` that the transform
+// maps somewhere, with p the source point in destination coordinates: from the transform's buffered
+// column where it has one, else point by point.
+template <class Transform, class Visit>
+void ForEachMappedPixel(Transform& transform, int x, int top, int bottom, Visit&& visit) {
+    const CPoint* column = nullptr;
+    CPoint origin;
+    const bool buffered = transform.GetColumn(x, top, bottom, column, origin) && column;
+    for (int y = top; y < bottom; ++y) {
+        CPoint p;
+        if (buffered) {
+            const CPoint& e = column[y - top];
+            if (e.x < 0 || e.y < 0) continue;  // no source here
+            p = CPoint(e.x + origin.x, e.y + origin.y);
+        } else if (!transform.Map(x, y, p)) {
+            continue;
+        }
+        visit(y, p);
+    }
 }
 
 }  // namespace ENGINEKIT
