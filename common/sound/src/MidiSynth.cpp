@@ -122,7 +122,8 @@ bool FreeSynth()
 
 namespace SOUND::detail::synth {
 
-fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason)
+fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason,
+                    Samples samples)
 {
     settings = new_fluid_settings();
     if (!settings) {
@@ -131,9 +132,9 @@ fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_
     }
     fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
     fluid_settings_setint(settings, "synth.polyphony", synth::kPolyphony);
-    // An instrument's samples are read from the soundfont when a tune selects it, rather than all 6
-    // MiB of them up front: a tune uses a handful of the 128 instruments.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // The player reads an instrument's samples from the soundfont when a tune selects it, rather than
+    // all 6 MiB of them up front: a tune uses a handful of the 128 instruments.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", samples == Samples::OnDemand ? 1 : 0);
     // Pinning them in memory would only keep the system from paging out a game left in the background.
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_synth_t* made = new_fluid_synth(settings);

@@ -29,11 +29,16 @@ constexpr float kFullVolumeGain = 1.2f;
 // default of 256 costs some 10 KiB a voice.
 constexpr int kPolyphony = 128;
 
+// Samples are read when a tune selects their instrument, except for `WholeFont` (the music cache's
+// renderer): FluidSynth's loading on demand is not safe while another synthesizer of the process loads
+// on demand too, and a renderer running beside the game's player would crash in it.
+enum class Samples { OnDemand, WholeFont };
 // A synthesizer with the soundfont loaded and the settings the game's tunes are played with, rendering
 // at `rate` frames a second; `settings` receives what delete_fluid_settings must free after it. Null
 // with the reason when it cannot be made. The live tune and the cache's renderings both come from here,
 // so that they sound the same.
-fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason);
+fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_t*& settings, std::string& reason,
+                    Samples samples = Samples::OnDemand);
 // The running mixer's frames a second; 0 without a mixer.
 int MixerRate();
 

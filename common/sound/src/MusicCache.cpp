@@ -385,7 +385,8 @@ std::string Render(const Job& job, const std::atomic<bool>& cancel)
     }
 
     std::string reason;
-    r.synth = synth::Make(job.rate, job.soundFont.c_str(), synth::kFullVolumeGain, r.settings, reason);
+    r.synth = synth::Make(job.rate, job.soundFont.c_str(), synth::kFullVolumeGain, r.settings, reason,
+                          synth::Samples::WholeFont);
     r.player = r.synth ? new_fluid_player(r.synth) : nullptr;
     if (!r.synth || !r.player || fluid_player_add_mem(r.player, job.midi.data(), job.midi.size()) != FLUID_OK) {
         std::fclose(out);
