@@ -13,8 +13,6 @@ namespace {
 // The status font's characters, in the order of its picture.
 constexpr const char* kStatusCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?:/-% ";
 
-// Every effect the game plays, loaded at start-up (the games' own intro sounds, named in Variations.h,
-// are loaded when first played).
 // The buttons' sounds, which every screen plays. The other effects are read when first played
 // (PlaySound): the tools', the game-over and the clock's sounds are never heard in most sessions, and
 // together with the rest they hold close to a megabyte of samples.
