@@ -1,5 +1,6 @@
 // The game itself, headless on SDL's offscreen driver with the software engine and the generated data.
-// Figures (medians of the repeated runs; the machine is shared, so compare within one run):
+// Figures (medians of the repeated runs; the machine is shared, so compare within one run; the figures
+// at rest are medians of three rounds, each pair compared taking turns within a round):
 //   StartToDialogMs      application object made -> start dialog shown
 //   PlayToIntroMs        "Play Now!" -> the intro painted (Init done, first frame shown)
 //   GameIdleCpuPercent   CPU time of the whole process per wall time with a board showing and nothing
@@ -7,8 +8,10 @@
 //                        length); the clock still ticks every second
 //   GameIdleCpuPercentWithMusic  the same while a game tune plays, streamed from the music cache (the
 //                        mixer's thread included; the tune is rendered into the cache first)
-//   GameIdleCpuPercentWithMusicLive  the same tune played through the synthesiser (no cache)
+//   GameIdleCpuPercentWithMusicLive  the same tune played through the synthesiser (no cache); both start
+//                        the tune again before they are measured, so that both play the same stretch
 //   GameIdleCpuPercentSelected   the same as GameIdleCpuPercent with one tile selected
+//   GameIdleCpuSelectedToIdle, GameIdleCpuMusicToLive  the ratios of those medians
 //   GameWakeupsPerSecond[WithMusic|WithMusicLive|Selected]  context switches per second of the whole process (all
 //                        threads, voluntary and involuntary) over the same runs: how often it wakes
 //   GameRssMiB           resident memory with a board showing
@@ -71,16 +74,33 @@ struct Rest {
     double wakeupsPerSecond;
 };
 
-// Clicks the first free tile of the deal; false when none could be selected.
-bool SelectFreeTile(Roviz& game) {
+std::vector<double> Cpu(const std::vector<Rest>& rests) {
+    std::vector<double> v;
+    for (const Rest& r : rests) v.push_back(r.cpuPercent);
+    return v;
+}
+
+std::vector<double> Wakeups(const std::vector<Rest>& rests) {
+    std::vector<double> v;
+    for (const Rest& r : rests) v.push_back(r.wakeupsPerSecond);
+    return v;
+}
+
+void ClickTile(Roviz& game, int index) {
+    const ROVIZ_TILE& tile = game.Board().Tile(index);
+    game.Play().ClickTile(tile.x + BOARD::kSideEdge + BOARD::kFaceWidth / 2, tile.y + BOARD::kFaceHeight / 2);
+}
+
+// Clicks the first free tile of the deal: its index, or -1 when none could be selected.
+int SelectFreeTile(Roviz& game) {
     BOARD::RovizBoard& board = game.Board();
     for (int i = 0; i < board.Count(); ++i) {
         const ROVIZ_TILE& tile = board.Tile(i);
         if (tile.removed || tile.hidden || !board.IsFree(i)) continue;
-        game.Play().ClickTile(tile.x + BOARD::kSideEdge + BOARD::kFaceWidth / 2, tile.y + BOARD::kFaceHeight / 2);
-        return board.Tile(i).selected;
+        ClickTile(game, i);
+        return board.Tile(i).selected ? i : -1;
     }
-    return false;
+    return -1;
 }
 
 }  // namespace
@@ -91,10 +111,11 @@ int main(int argc, char** argv) {
         if (argv[i][0] != '-') idleSeconds = std::atof(argv[i]);
     }
     PrepareSettings();
-    // The first figures with music are those of the synthesiser; the cache is switched on for the next.
+    // No tune is rendered into the cache while the starts are timed.
     SOUND::cache::Enable(false);
 
     constexpr int kStarts = 5;
+    constexpr int kRounds = 3;   // of each comparison at rest
     std::vector<double> toDialog, toIntro;
     Clock::time_point made, dialogShown, playPressed;
     MIVOR::detail::SetDialogDriver([&](LuDirectXDialog& dialog) {
@@ -142,39 +163,70 @@ int main(int argc, char** argv) {
             return Rest{100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall,
                         static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF, true) - switches) / wall};
         };
-        const Rest withMusicLive = rest();
+        // The same stretch of the tune each time (it starts again before each measurement), the
+        // synthesiser and the cache file in turns, so that neither meets only the busy or the quiet
+        // passages or the quiet or busy minutes of the machine.
         SOUND::cache::Enable(true);
         LuMidi::Disable();
-        LuMidi::Enable();   // the tune starts again, through the synthesiser until its rendering is ready
+        LuMidi::Enable();   // through the synthesiser until its rendering is ready
         for (int i = 0; i < 120 && !SOUND::cache::Streaming(); ++i) appbench::RunLoop(game, 0.5);
         if (!SOUND::cache::Streaming()) {
             std::fprintf(stderr, "the tune was not rendered into the music cache\n");
             return 1;
         }
-        const Rest withMusic = rest();
-        LuMidi::Disable();
-        const Rest idle = rest();
-        const double rss = StatusMiB("VmRSS:");
-        const double anon = StatusMiB("RssAnon:");
-        if (!SelectFreeTile(game)) {
-            std::fprintf(stderr, "no tile could be selected\n");
-            return 1;
+        std::vector<Rest> withMusic, withMusicLive;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const bool cached : {false, true}) {
+                SOUND::cache::Enable(cached);
+                LuMidi::Disable();
+                LuMidi::Enable();
+                if (SOUND::cache::Streaming() != cached) {
+                    std::fprintf(stderr, "the tune did not play %s\n", cached ? "from its cache file" : "live");
+                    return 1;
+                }
+                (cached ? withMusic : withMusicLive).push_back(rest());
+            }
         }
-        const Rest selected = rest();
+        LuMidi::Disable();
+        // A selected tile and none in turns as well.
+        std::vector<Rest> idle, selected;
+        double rss = 0, anon = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            idle.push_back(rest());
+            if (round == 0) {
+                rss = StatusMiB("VmRSS:");
+                anon = StatusMiB("RssAnon:");
+            }
+            const int tile = SelectFreeTile(game);
+            if (tile < 0) {
+                std::fprintf(stderr, "no tile could be selected\n");
+                return 1;
+            }
+            selected.push_back(rest());
+            ClickTile(game, tile);   // and let go again
+            if (game.Board().Tile(tile).selected) {
+                std::fprintf(stderr, "the selected tile could not be let go\n");
+                return 1;
+            }
+        }
         game.Uninit();
 
         std::printf("BENCH StartToDialogMs %.1f ms\n", Median(toDialog));
         std::printf("BENCH PlayToIntroMs %.1f ms\n", Median(toIntro));
         std::printf("BENCH StartToDialogMsFirst %.1f ms\n", toDialog.front());
         std::printf("BENCH PlayToIntroMsFirst %.1f ms\n", toIntro.front());
-        std::printf("BENCH GameIdleCpuPercent %.2f %%\n", idle.cpuPercent);
-        std::printf("BENCH GameIdleCpuPercentSelected %.2f %%\n", selected.cpuPercent);
-        std::printf("BENCH GameIdleCpuPercentWithMusic %.2f %%\n", withMusic.cpuPercent);
-        std::printf("BENCH GameIdleCpuPercentWithMusicLive %.2f %%\n", withMusicLive.cpuPercent);
-        std::printf("BENCH GameWakeupsPerSecond %.2f 1/s\n", idle.wakeupsPerSecond);
-        std::printf("BENCH GameWakeupsPerSecondSelected %.2f 1/s\n", selected.wakeupsPerSecond);
-        std::printf("BENCH GameWakeupsPerSecondWithMusic %.2f 1/s\n", withMusic.wakeupsPerSecond);
-        std::printf("BENCH GameWakeupsPerSecondWithMusicLive %.2f 1/s\n", withMusicLive.wakeupsPerSecond);
+        const double idleCpu = Median(Cpu(idle)), selectedCpu = Median(Cpu(selected));
+        const double musicCpu = Median(Cpu(withMusic)), liveCpu = Median(Cpu(withMusicLive));
+        std::printf("BENCH GameIdleCpuPercent %.3f %%\n", idleCpu);
+        std::printf("BENCH GameIdleCpuPercentSelected %.3f %%\n", selectedCpu);
+        std::printf("BENCH GameIdleCpuPercentWithMusic %.3f %%\n", musicCpu);
+        std::printf("BENCH GameIdleCpuPercentWithMusicLive %.3f %%\n", liveCpu);
+        std::printf("BENCH GameIdleCpuSelectedToIdle %.2f x\n", selectedCpu / idleCpu);
+        std::printf("BENCH GameIdleCpuMusicToLive %.3f x\n", musicCpu / liveCpu);
+        std::printf("BENCH GameWakeupsPerSecond %.2f 1/s\n", Median(Wakeups(idle)));
+        std::printf("BENCH GameWakeupsPerSecondSelected %.2f 1/s\n", Median(Wakeups(selected)));
+        std::printf("BENCH GameWakeupsPerSecondWithMusic %.2f 1/s\n", Median(Wakeups(withMusic)));
+        std::printf("BENCH GameWakeupsPerSecondWithMusicLive %.2f 1/s\n", Median(Wakeups(withMusicLive)));
         std::printf("BENCH GameRssMiB %.1f MiB\n", rss);
         std::printf("BENCH GameAnonMiB %.1f MiB\n", anon);
         std::printf("BENCH FullRedrawMs %.2f ms\n", Median(redraws));
