@@ -21,6 +21,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +214,36 @@ TEST_F(MainLoopTest, AStillScreenWakesForTimersMessagesAndExposure) {
     ASSERT_TRUE(MIVOR::detail::FrontBuffer().GetPixel(400, 300, last));
     EXPECT_EQ(shown.colour, last.colour);
     EXPECT_NE(shown.colour, 0xFFFFu) << "the background, not what covered it";
+}
+
+// A game whose clock runs asks each frame for a frame at its next second: the still loop then wakes once
+// a second, for the clock, without the poll half way; a timer further away leaves a poll whenever it is
+// more than a second away.
+TEST_F(MainLoopTest, AStillScreenWithATimerWithinASecondWakesOnlyForIt) {
+    struct Case {
+        uint32_t periodMs;          // each frame asks for a frame at the next multiple of this
+        std::set<uint32_t> gapsMs;  // the times then between two frames
+    };
+    const Case cases[] = {{1000, {1000}}, {700, {700}}, {1500, {500, 1000}}, {3000, {500, 1000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.periodMs);
+        Begin(true);
+        apptest::RunFor(*app_, 2500);   // the audio mixer closes: its own wake-up is over
+        app_->onFrame = [&c] { MIVOR::WakeAfter(c.periodMs - MIVOR::GetTickCount() % c.periodMs); };
+        apptest::RunFor(*app_, 3000);
+        app_->Forget();
+        apptest::RunFor(*app_, 6000);
+        app_->onFrame = nullptr;
+        const std::vector<uint32_t> ticks = FrameTicks();
+        ASSERT_GE(ticks.size(), 4u);
+        std::set<uint32_t> gaps;
+        for (size_t i = 1; i < ticks.size(); ++i) gaps.insert(ticks[i] - ticks[i - 1]);
+        EXPECT_EQ(gaps, c.gapsMs);
+        small_.clear();
+        background_.UnregisterThis();
+        apptest::Finish(*app_);
+        app_.reset();
+    }
 }
 
 TEST_F(MainLoopTest, AltEnterIsSwallowedAndSwitchesModesOnTheNextIdleTurn) {

@@ -105,16 +105,18 @@ protected:
         audio_ = std::make_unique<DiskAudio>(TempDir() + "/disk-audio-" + std::to_string(++count) + ".raw");
     }
 
-    // Idle at each time; then the mixer must run or not, as told.
-    void IdleUntil(std::initializer_list<uint32_t> times, bool running) const
+    // Idle at each time; then the mixer must run or not, as told. Answers the last Idle's answer.
+    uint32_t IdleUntil(std::initializer_list<uint32_t> times, bool running) const
     {
+        uint32_t due = 0;
         for (uint32_t now : times)
-            SOUND::Idle(now);
+            due = SOUND::Idle(now);
         EXPECT_EQ(SOUND::MixerRunning(), running);
         if (running)
             RunUntil(Written(), 4096);   // the audio thread names itself once it runs
         EXPECT_EQ(AudioThreads(), running ? 1 : 0);
         EXPECT_TRUE(SOUND::AudioOpen());
+        return due;
     }
 
     // How much the device has written so far.
@@ -221,13 +223,14 @@ TEST_F(Effects, AQuietMixerClosesAndTheNextEffectOpensItAgain)
         uint32_t now;
         bool playFirst;
         bool running;
+        uint32_t due;   // when Idle asks to be called again: the loop sleeps no longer
     };
     const Step steps[] = {
-        {"the quiet starts", 1000, false, true},
-        {"not two seconds yet", 2999, false, true},
-        {"an effect starts the quiet anew", 3500, true, true},
-        {"not two seconds since", 5499, false, true},
-        {"two seconds of quiet", 5500, false, false},
+        {"the quiet starts", 1000, false, true, 2000},
+        {"not two seconds yet", 2999, false, true, 1},
+        {"an effect starts the quiet anew", 3500, true, true, 2000},
+        {"not two seconds since", 5499, false, true, 1},
+        {"two seconds of quiet", 5500, false, false, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -236,7 +239,7 @@ TEST_F(Effects, AQuietMixerClosesAndTheNextEffectOpensItAgain)
             ASSERT_NE(wave.Play(), 0);
             ASSERT_GT(PeakSince(start), 3000);   // and it is over
         }
-        IdleUntil({step.now}, step.running);
+        EXPECT_EQ(IdleUntil({step.now}, step.running), step.due);
     }
     const long written = Written();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -418,15 +421,16 @@ TEST_F(Music, TheSynthesizerIsFreedTwoSecondsAfterTheLastTune)
         const char* name;
         uint32_t now;
         bool held;
+        uint32_t due;   // when Idle asks to be called again
     };
     const Step steps[] = {
-        {"the quiet starts", 1000, true},
-        {"not two seconds yet", 2999, true},
-        {"two seconds without a tune", 3000, false},
+        {"the quiet starts", 1000, true, 2000},
+        {"not two seconds yet", 2999, true, 1},
+        {"two seconds without a tune", 3000, false, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        SOUND::Idle(step.now);
+        EXPECT_EQ(SOUND::Idle(step.now), step.due) << "the loop would sleep past the end of the quiet";
         ASSERT_TRUE(SOUND::MixerRunning()) << "the effect keeps the mixer";
         if (kGlibcAllocator) {
             EXPECT_EQ(HeapInUse() - before > loaded / 2, step.held);

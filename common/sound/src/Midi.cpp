@@ -120,7 +120,7 @@ void UseCache()
 
 }  // namespace
 
-void SOUND::detail::IdleMusic(uint32_t nowMs)
+uint32_t SOUND::detail::IdleMusic(uint32_t nowMs)
 {
     UseCache();
     // A synthesizer left without a tune holds the soundfont's instruments for nothing; the next tune
@@ -129,6 +129,7 @@ void SOUND::detail::IdleMusic(uint32_t nowMs)
         g_music.started = nullptr;
         ReturnFreedMemory();
     }
+    return g_music.quiet.Left(nowMs);
 }
 
 bool SOUND::detail::MusicBusy()

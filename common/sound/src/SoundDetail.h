@@ -28,6 +28,12 @@ public:
     }
     // Starts the quiet time anew at the next call.
     void Restart() { counting_ = false; }
+    // Milliseconds until a quiet time being counted is over; 0 when none is counted or it is over.
+    uint32_t Left(uint32_t nowMs) const
+    {
+        const uint32_t passed = nowMs - since_;
+        return counting_ && passed < kQuietBeforeReleaseMs ? kQuietBeforeReleaseMs - passed : 0;
+    }
 
 private:
     bool counting_ = false;
@@ -55,7 +61,8 @@ void ConnectMusic();
 void ReleaseEffects();
 void ReleaseMusic();
 // Called by Idle while the mixer runs: frees the synthesizer once no tune has played for the quiet time.
-void IdleMusic(uint32_t nowMs);
+// Answers the milliseconds until it has that to do, 0 when nothing is waiting.
+uint32_t IdleMusic(uint32_t nowMs);
 // Hands the pages of what was just freed back to the system (see the definition).
 void ReturnFreedMemory();
 

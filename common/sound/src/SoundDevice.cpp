@@ -134,16 +134,19 @@ bool MixerRunning()
     return g_device.open && !g_device.mixerClosed;
 }
 
-void Idle(uint32_t nowMs)
+uint32_t Idle(uint32_t nowMs)
 {
     if (!MixerRunning())
-        return;
-    detail::IdleMusic(nowMs);
-    if (!g_device.quiet.Over(Mix_Playing(-1) > 0 || detail::MusicBusy(), nowMs))
-        return;
+        return 0;
+    const uint32_t music = detail::IdleMusic(nowMs);
+    if (!g_device.quiet.Over(Mix_Playing(-1) > 0 || detail::MusicBusy(), nowMs)) {
+        const uint32_t device = g_device.quiet.Left(nowMs);
+        return music == 0 || (device != 0 && device < music) ? device : music;
+    }
     CloseMixer();
     g_device.mixerClosed = true;
     g_device.quiet.Restart();
+    return 0;
 }
 
 bool SupportsMusic()

@@ -26,7 +26,9 @@ namespace {
 constexpr uint32_t kWindowedFrameMs = 20;
 constexpr uint32_t kFallbackFrameMs = 20;
 // While the screen is still, game code still gets a frame twice a second (it may poll something); a timer
-// that must fire on time asks for its frame with WakeAfter. Every wake-up costs, so not more often.
+// that must fire on time asks for its frame with WakeAfter. Every wake-up costs, so not more often, and
+// not in between when a timer asked for comes within twice that: a game whose clock runs wakes once a
+// second, for the clock, and the clock's frame does the polling too.
 constexpr uint32_t kIdleWakeMs = 500;
 constexpr uint32_t kStopGraceMs = 10000;
 constexpr uint32_t kLostFrontSleepMs = 10;
@@ -94,7 +96,7 @@ void FrameWhenDue() {
         uint32_t due = a.lastFrameStart + FrameInterval();
         if (a.idle) {
             uint32_t wake = a.lastFrameStart + kIdleWakeMs;
-            if (a.wakeAt && Before(*a.wakeAt, wake)) wake = *a.wakeAt;
+            if (a.wakeAt && !Before(wake + kIdleWakeMs, *a.wakeAt)) wake = *a.wakeAt;
             if (Before(due, wake)) due = wake;
         }
         if (Before(now, due)) {
@@ -104,8 +106,9 @@ void FrameWhenDue() {
     }
     a.frameStarted = true;
     a.lastFrameStart = now;
-    SOUND::Idle(now);
     if (a.wakeAt && !Before(now, *a.wakeAt)) a.wakeAt.reset();
+    // The sound library's quiet times end on time, not at the next wake-up.
+    if (const uint32_t soundDue = SOUND::Idle(now)) WakeAfter(soundDue);
     if (detail::FrontBuffer().IsLost()) {
         a.idle = false;
         detail::Sleep(kLostFrontSleepMs);

@@ -24,13 +24,15 @@ bool OpenAudio();
 void CloseAudio();
 // True when there is a device, whether the mixer runs now or Idle has closed it.
 bool AudioOpen();
-// Called now and then (a few times a second) by the application's main loop, on the thread that plays
+// Called now and then (about once a second) by the application's main loop, on the thread that plays
 // the sounds, with the loop's millisecond clock. Once no effect has played and no tune has played or
 // been paused for two seconds of that clock, the mixer closes, and with it SDL's audio thread, which
-// would otherwise wake some 40 times a second for nothing. The next effect or tune opens it again.
+// would otherwise wake some 20 times a second for nothing. The next effect or tune opens it again.
 // Once no tune has played or been paused for two seconds, the synthesizer and the soundfont it holds
 // are freed, even while effects keep the mixer open; the next tune loads them again.
-void Idle(uint32_t nowMs);
+// Answers the milliseconds after which it next has such work (the loop should call again by then), 0
+// when it has none until the next sound or tune.
+uint32_t Idle(uint32_t nowMs);
 // True while the mixer runs: not without a device, nor while Idle has it closed.
 bool MixerRunning();
 // True when tunes can be played (an audio device and a soundfont).
