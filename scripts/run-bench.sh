@@ -13,6 +13,14 @@ for b in "$dir"/*; do
   echo "== $(basename "$b")"
   if ! "$runner" "$b" --benchmark_color=false | tee -a /dev/stderr | sed 's/\x1b\[[0-9;]*m//g' | grep '^BENCH ' >> "$summary"; then status=1; fi
 done
+# The game once more on a virtual X server, where players' desktops present through the X server: each
+# shown frame waits for its reply there, and the window's pixels are shared with the server.
+if [ -x "$dir/game_bench" ] && command -v xvfb-run >/dev/null; then
+  echo "== game_bench on Xvfb"
+  if ! SDL_VIDEODRIVER=x11 QT_QPA_PLATFORM=xcb SORVALY_BENCH_SUFFIX=OnX \
+       xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$dir/game_bench" \
+       | tee -a /dev/stderr | grep '^BENCH ' >> "$summary"; then status=1; fi
+fi
 echo "== summary"
 cat "$summary"
 exit $status

@@ -74,6 +74,13 @@ struct Rest {
     double wakeupsPerSecond;
 };
 
+// A figure's line; SORVALY_BENCH_SUFFIX names the set-up where the figures of more than one are kept
+// side by side (scripts/run-bench.sh also runs the game on a virtual X server).
+void Bench(const char* name, int decimals, double value, const char* unit) {
+    const char* suffix = std::getenv("SORVALY_BENCH_SUFFIX");
+    std::printf("BENCH %s%s %.*f %s\n", name, suffix ? suffix : "", decimals, value, unit);
+}
+
 std::vector<double> Cpu(const std::vector<Rest>& rests) {
     std::vector<double> v;
     for (const Rest& r : rests) v.push_back(r.cpuPercent);
@@ -184,7 +191,10 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "the tune did not play %s\n", cached ? "from its cache file" : "live");
                     return 1;
                 }
-                (cached ? withMusic : withMusicLive).push_back(rest());
+                const Rest r = rest();
+                (cached ? withMusic : withMusicLive).push_back(r);
+                std::fprintf(stderr, "round %d, music %s: %.3f %% of a core, %.2f wake-ups a second\n", round + 1,
+                             cached ? "from the cache" : "live", r.cpuPercent, r.wakeupsPerSecond);
             }
         }
         LuMidi::Disable();
@@ -211,25 +221,25 @@ int main(int argc, char** argv) {
         }
         game.Uninit();
 
-        std::printf("BENCH StartToDialogMs %.1f ms\n", Median(toDialog));
-        std::printf("BENCH PlayToIntroMs %.1f ms\n", Median(toIntro));
-        std::printf("BENCH StartToDialogMsFirst %.1f ms\n", toDialog.front());
-        std::printf("BENCH PlayToIntroMsFirst %.1f ms\n", toIntro.front());
+        Bench("StartToDialogMs", 1, Median(toDialog), "ms");
+        Bench("PlayToIntroMs", 1, Median(toIntro), "ms");
+        Bench("StartToDialogMsFirst", 1, toDialog.front(), "ms");
+        Bench("PlayToIntroMsFirst", 1, toIntro.front(), "ms");
         const double idleCpu = Median(Cpu(idle)), selectedCpu = Median(Cpu(selected));
         const double musicCpu = Median(Cpu(withMusic)), liveCpu = Median(Cpu(withMusicLive));
-        std::printf("BENCH GameIdleCpuPercent %.3f %%\n", idleCpu);
-        std::printf("BENCH GameIdleCpuPercentSelected %.3f %%\n", selectedCpu);
-        std::printf("BENCH GameIdleCpuPercentWithMusic %.3f %%\n", musicCpu);
-        std::printf("BENCH GameIdleCpuPercentWithMusicLive %.3f %%\n", liveCpu);
-        std::printf("BENCH GameIdleCpuSelectedToIdle %.2f x\n", selectedCpu / idleCpu);
-        std::printf("BENCH GameIdleCpuMusicToLive %.3f x\n", musicCpu / liveCpu);
-        std::printf("BENCH GameWakeupsPerSecond %.2f 1/s\n", Median(Wakeups(idle)));
-        std::printf("BENCH GameWakeupsPerSecondSelected %.2f 1/s\n", Median(Wakeups(selected)));
-        std::printf("BENCH GameWakeupsPerSecondWithMusic %.2f 1/s\n", Median(Wakeups(withMusic)));
-        std::printf("BENCH GameWakeupsPerSecondWithMusicLive %.2f 1/s\n", Median(Wakeups(withMusicLive)));
-        std::printf("BENCH GameRssMiB %.1f MiB\n", rss);
-        std::printf("BENCH GameAnonMiB %.1f MiB\n", anon);
-        std::printf("BENCH FullRedrawMs %.2f ms\n", Median(redraws));
+        Bench("GameIdleCpuPercent", 3, idleCpu, "%");
+        Bench("GameIdleCpuPercentSelected", 3, selectedCpu, "%");
+        Bench("GameIdleCpuPercentWithMusic", 3, musicCpu, "%");
+        Bench("GameIdleCpuPercentWithMusicLive", 3, liveCpu, "%");
+        Bench("GameIdleCpuSelectedToIdle", 2, selectedCpu / idleCpu, "x");
+        Bench("GameIdleCpuMusicToLive", 3, musicCpu / liveCpu, "x");
+        Bench("GameWakeupsPerSecond", 2, Median(Wakeups(idle)), "1/s");
+        Bench("GameWakeupsPerSecondSelected", 2, Median(Wakeups(selected)), "1/s");
+        Bench("GameWakeupsPerSecondWithMusic", 2, Median(Wakeups(withMusic)), "1/s");
+        Bench("GameWakeupsPerSecondWithMusicLive", 2, Median(Wakeups(withMusicLive)), "1/s");
+        Bench("GameRssMiB", 1, rss, "MiB");
+        Bench("GameAnonMiB", 1, anon, "MiB");
+        Bench("FullRedrawMs", 2, Median(redraws), "ms");
     }
     MIVOR::detail::SetDialogDriver({});
     return 0;
