@@ -187,6 +187,7 @@ bool TryContext(const ContextKind& kind, LuString& error) {
     dev.renderer = renderer ? renderer : "unknown renderer";
     dev.version = version ? version : "unknown version";
     ++dev.generation;
+    dev.windowPresenter.Probe(dev.ownWindow ? nullptr : dev.window);
     return true;
 }
 
@@ -261,6 +262,7 @@ bool OpenContext(SDL_Window* window, LuString& error) {
 
 bool ReopenContext(LuString& error) {
     Device& dev = TheDevice();
+    dev.windowPresenter.Forget();
     if (dev.context) {
         SDL_GL_MakeCurrent(dev.window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
@@ -277,6 +279,7 @@ bool ReopenContext(LuString& error) {
 
 void CloseContext() {
     Device& dev = TheDevice();
+    dev.windowPresenter.Forget();
     if (dev.context) {
         SDL_DelEventWatch(WatchEvents, nullptr);
         MakeCurrent();
@@ -386,53 +389,95 @@ void FlushBatch() {
     dev.batchVertices.clear();
 }
 
+namespace {
+
+// Copies `r` of the bound read framebuffer to the same place of the bound draw framebuffer.
+void CopyArea(const LuRect& r) {
+    gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+}  // namespace
+
 bool PresentBackBuffer() {
     Device& dev = TheDevice();
     Trivex* back = dev.backBuffer;
     Trivex* front = dev.primary;
     if (!back || !front || !dev.window || !MakeCurrent()) return false;
     FlushBatch();
+    const CSize logical(back->Width(), back->Height());
+    const LuRect screen(0, 0, logical.cx, logical.cy);
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
+    const CSize size(windowW, windowH);
+    const LuRect window(0, 0, windowW, windowH);
+    // The window must show everything again when it lost what it showed.
+    const bool whole = dev.repaint || windowW != dev.presentedWidth || windowH != dev.presentedHeight;
+    ENGINEKIT::Damage changed;
+    if (whole) {
+        changed.Add(screen);
+    } else {
+        changed.Add(dev.unpresented);
+    }
     // The primary keeps the frame the window shows, to read back and to show again after an expose.
     // Framebuffer blits rather than drawn quads: a copy of the same size is a plain copy of memory to a
-    // software rasteriser, where a quad would be shaded pixel by pixel on every clock tick.
+    // software rasteriser, where a quad would be shaded pixel by pixel.
     if (!front->BindFramebuffer()) return false;
     const GLuint frontFramebuffer = front->Framebuffer();
     if (!back->BindFramebuffer()) return false;
-    const int sw = back->Width(), sh = back->Height();
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer);
-    gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const LuRect& r : changed.Rects()) CopyArea(r);
     front->DrawnOnByGpu();
-    int windowW = 0, windowH = 0;
-    SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
+    dev.unpresented.Clear();
+    dev.repaint = false;
     if (windowW <= 0 || windowH <= 0) return true;
-    // The largest size of the screen's aspect ratio that fits; whole-number scales keep every pixel.
-    int w = windowW, h = windowH;
-    if (static_cast<int64_t>(windowW) * sh > static_cast<int64_t>(windowH) * sw) {
-        w = static_cast<int>(static_cast<int64_t>(windowH) * sw / sh);
+
+    // Where the picture lands (as the mouse is mapped back) and which window pixels the change reaches.
+    const Letterbox box = FitLogicalScreen(size, logical);
+    ENGINEKIT::Damage shown;
+    if (whole) {
+        shown.Add(window);
     } else {
-        h = static_cast<int>(static_cast<int64_t>(windowW) * sh / sw);
+        for (const LuRect& r : changed.Rects()) shown.Add(ENGINEKIT::OutputAreaOf(r, box, logical));
     }
-    const bool exact = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
-    const int x = (windowW - w) / 2;
-    const int y = (windowH - h) / 2;
+    ENGINEKIT::Damage toDraw;
+    const bool partial = !whole && dev.windowPresenter.AreasToDraw(size, shown, toDraw);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (w != windowW || h != windowH) {
-        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
+    // The window's rows run bottom-up: the picture's top row goes to the top. A part is drawn by the
+    // same scaled copy as the whole, cut to the part by the scissor, so its pixels are those a whole
+    // present would give.
+    const LuRect& a = box.area;
+    const auto drawPicture = [&] {
+        gl.BlitFramebuffer(0, 0, logical.cx, logical.cy, a.left, windowH - a.top, a.right, windowH - a.bottom,
+                           GL_COLOR_BUFFER_BIT, box.whole > 0 ? GL_NEAREST : GL_LINEAR);
+    };
+    uint64_t drawn = 0;
+    if (partial) {
+        gl.Enable(GL_SCISSOR_TEST);
+        for (const LuRect& r : toDraw.Rects()) {
+            const LuRect c = r.Intersection(a);
+            if (c.IsRectEmpty()) continue;
+            gl.Scissor(c.left, windowH - c.bottom, c.Width(), c.Height());
+            drawPicture();
+            drawn += static_cast<uint64_t>(c.Width()) * static_cast<uint64_t>(c.Height());
+        }
+        gl.Disable(GL_SCISSOR_TEST);
+    } else {
+        if (a != window) {
+            gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+        }
+        drawPicture();
+        drawn = static_cast<uint64_t>(windowW) * static_cast<uint64_t>(windowH);
     }
-    // The window's rows run bottom-up: the picture's top row goes to the top.
-    gl.BlitFramebuffer(0, 0, sw, sh, x, windowH - y, x + w, windowH - y - h, GL_COLOR_BUFFER_BIT,
-                       exact ? GL_NEAREST : GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    SDL_GL_SwapWindow(dev.window);
+    dev.windowPresenter.Show(size, shown, whole, !dev.windowed);
     ++dev.presents;
+    dev.lastPresentPixels = drawn;
     dev.presentedWidth = windowW;
     dev.presentedHeight = windowH;
-    dev.shownChange = back->ChangeCount();
-    dev.repaint = false;
     return gl.GetError() == GL_NO_ERROR;
 }
 

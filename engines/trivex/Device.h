@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Gl.h"
+#include "WindowPresenter.h"
 #include "common/LuString.h"
 #include "engine/PluginEntry.h"
 #include "enginekit/EngineFiles.h"
@@ -66,11 +67,14 @@ struct Device {
 
     Trivex* primary = nullptr;
     Trivex* backBuffer = nullptr;
-    // The back buffer's change count when it was last shown, and whether the window must be drawn
-    // again whatever changed (new window, resized, exposed).
-    uint64_t shownChange = ~uint64_t{0};
+    // Where the back buffer changed since it was last shown (screen pixels), and whether the window
+    // must be drawn again whatever changed (new window, resized, exposed).
+    ENGINEKIT::Damage unpresented;
     bool repaint = true;
+    WindowPresenter windowPresenter;
     uint64_t presents = 0;
+    // Window pixels drawn by the last present (the whole window unless only a part was drawn).
+    uint64_t lastPresentPixels = 0;
     int presentedWidth = 0;
     int presentedHeight = 0;
     std::vector<Trivex*> surfaces;

@@ -1,6 +1,6 @@
 // What the 3D engine plug-in offers the tests and benchmarks beyond the engine interface, through its
 // exported TrivexTestHooks: a simulated loss of the GL context, the window's pixels as last presented,
-// and counters of presents and draw calls.
+// counters of presents and draw calls, and how much of the window the last present drew.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,9 @@ struct TrivexHooks {
     // The next Flip finds the context lost, as after a driver reset: every surface is unloaded and
     // the next Restore makes a new context.
     void (*simulateContextLoss)();
-    // The window's drawable size and, when `rgba` is not null, its pixels (rows bottom-up, as GL reads
-    // them); false when they cannot be read or `capacity` is too small.
+    // The window's drawable size and, when `rgba` is not null, its pixels as shown (the front buffer of
+    // a double-buffered window; rows bottom-up, as GL reads them); false when they cannot be read or
+    // `capacity` is too small.
     bool (*readWindow)(int* width, int* height, uint8_t* rgba, size_t capacity);
     // How many frames were presented to the window.
     uint64_t (*presents)();
@@ -21,6 +22,10 @@ struct TrivexHooks {
     uint64_t (*drawCalls)();
     // Draws what is queued and waits until the GL has done all it was asked (for timing).
     void (*finish)();
+    // Window pixels the last present drew, and the way the window is shown in part (its name; "whole
+    // windows only" when the driver offers none).
+    uint64_t (*lastPresentPixels)();
+    const char* (*partialPresents)();
 };
 
 extern "C" {
