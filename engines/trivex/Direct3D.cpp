@@ -104,13 +104,7 @@ bool ReadWindow(int* width, int* height, uint8_t* rgba, size_t capacity) {
     if (capacity < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return false;
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    // What the window shows is its front buffer; OpenGL ES reads only the back one, and a pbuffer
-    // has no other.
-    GLint doubleBuffered = 0;
-    if (!dev.gles) gl.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
-    if (doubleBuffered) gl.ReadBuffer(GL_FRONT);
     gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (doubleBuffered) gl.ReadBuffer(GL_BACK);
     return gl.GetError() == GL_NO_ERROR;
 }
 

@@ -10,10 +10,6 @@
 #ifndef GL_NO_ERROR
 #define GL_NO_ERROR 0
 #endif
-// Whether the default framebuffer has a back buffer (desktop OpenGL only).
-#ifndef GL_DOUBLEBUFFER
-#define GL_DOUBLEBUFFER 0x0C32
-#endif
 #ifndef GL_GUILTY_CONTEXT_RESET
 #define GL_GUILTY_CONTEXT_RESET 0x8253
 #endif
@@ -41,7 +37,7 @@ namespace TRIVEX {
     X(BINDVERTEXARRAY, BindVertexArray) X(GENBUFFERS, GenBuffers) X(DELETEBUFFERS, DeleteBuffers)    \
     X(BINDBUFFER, BindBuffer) X(BUFFERDATA, BufferData) X(VERTEXATTRIBPOINTER, VertexAttribPointer)  \
     X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray) X(DRAWARRAYS, DrawArrays) X(FINISH, Finish)                \
-    X(BLITFRAMEBUFFER, BlitFramebuffer) X(READBUFFER, ReadBuffer)
+    X(BLITFRAMEBUFFER, BlitFramebuffer)
 
 struct GlApi {
 #define TRIVEX_GL_MEMBER(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;

@@ -12,9 +12,8 @@ struct TrivexHooks {
     // The next Flip finds the context lost, as after a driver reset: every surface is unloaded and
     // the next Restore makes a new context.
     void (*simulateContextLoss)();
-    // The window's drawable size and, when `rgba` is not null, its pixels as shown (the front buffer of
-    // a double-buffered window; rows bottom-up, as GL reads them); false when they cannot be read or
-    // `capacity` is too small.
+    // The window's drawable size and, when `rgba` is not null, its pixels (rows bottom-up, as GL reads
+    // them); false when they cannot be read or `capacity` is too small.
     bool (*readWindow)(int* width, int* height, uint8_t* rgba, size_t capacity);
     // How many frames were presented to the window.
     uint64_t (*presents)();
