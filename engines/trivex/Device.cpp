@@ -35,25 +35,15 @@ void main() {
 )";
 
 // Sampler arrays may only be indexed by constants in the shading languages both kinds of context
-// take, hence the chain.
-const char* const kFragmentShader = R"(
-uniform sampler2D uTex[8];
-in vec2 vUv;
-flat in int vUnit;
-out vec4 oColour;
-void main() {
-    vec4 c;
-    if (vUnit == 0) c = texture(uTex[0], vUv);
-    else if (vUnit == 1) c = texture(uTex[1], vUv);
-    else if (vUnit == 2) c = texture(uTex[2], vUv);
-    else if (vUnit == 3) c = texture(uTex[3], vUv);
-    else if (vUnit == 4) c = texture(uTex[4], vUv);
-    else if (vUnit == 5) c = texture(uTex[5], vUv);
-    else if (vUnit == 6) c = texture(uTex[6], vUv);
-    else c = texture(uTex[7], vUv);
-    oColour = c;
+// take, hence a chain of branches. A software rasteriser runs every branch of the chain for every
+// pixel, so a batch drawing from few textures uses a program with a chain only that long.
+LuString FragmentShader(int units) {
+    LuString body = LuString::format("uniform sampler2D uTex[%d];\n", units);
+    body += "in vec2 vUv;\nflat in int vUnit;\nout vec4 oColour;\nvoid main() {\n    vec4 c;\n";
+    for (int i = 0; i + 1 < units; ++i) body += LuString::format("    if (vUnit == %d) c = texture(uTex[%d], vUv); else\n", i, i);
+    body += LuString::format("    c = texture(uTex[%d], vUv);\n    oColour = c;\n}\n", units - 1);
+    return body;
 }
-)";
 
 constexpr int kFloatsPerVertex = 5;
 constexpr size_t kMaxBatchQuads = 4096;
@@ -77,38 +67,46 @@ GLuint CompileShader(GLenum type, const char* body, LuString& error) {
     return shader;
 }
 
-bool MakeProgram(LuString& error) {
-    Device& dev = TheDevice();
+bool MakeProgram(Device::Program& program, int units, LuString& error) {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const LuString fragment = FragmentShader(units);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
         return false;
     }
-    dev.program = gl.CreateProgram();
-    gl.AttachShader(dev.program, vs);
-    gl.AttachShader(dev.program, fs);
-    gl.BindAttribLocation(dev.program, 0, "aPos");
-    gl.BindAttribLocation(dev.program, 1, "aUv");
-    gl.BindAttribLocation(dev.program, 2, "aUnit");
-    gl.LinkProgram(dev.program);
+    const GLuint id = gl.CreateProgram();
+    program.id = id;
+    gl.AttachShader(id, vs);
+    gl.AttachShader(id, fs);
+    gl.BindAttribLocation(id, 0, "aPos");
+    gl.BindAttribLocation(id, 1, "aUv");
+    gl.BindAttribLocation(id, 2, "aUnit");
+    gl.LinkProgram(id);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
-    gl.GetProgramiv(dev.program, GL_LINK_STATUS, &ok);
+    gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        gl.GetProgramInfoLog(dev.program, sizeof log, nullptr, log);
+        gl.GetProgramInfoLog(id, sizeof log, nullptr, log);
         error = LuString("the shader program does not link: ") + log;
         return false;
     }
-    gl.UseProgram(dev.program);
-    GLint units[Device::kBatchTextures];
-    for (int i = 0; i < Device::kBatchTextures; ++i) units[i] = i;
-    gl.Uniform1iv(gl.GetUniformLocation(dev.program, "uTex"), Device::kBatchTextures, units);
-    dev.destSizeLocation = gl.GetUniformLocation(dev.program, "uDestSize");
+    gl.UseProgram(id);
+    GLint unitNumbers[Device::kBatchTextures];
+    for (int i = 0; i < units; ++i) unitNumbers[i] = i;
+    gl.Uniform1iv(gl.GetUniformLocation(id, "uTex"), units, unitNumbers);
+    program.destSize = gl.GetUniformLocation(id, "uDestSize");
+    return true;
+}
 
+bool MakePrograms(LuString& error) {
+    Device& dev = TheDevice();
+    for (int i = 0; i < Device::kPrograms; ++i) {
+        if (!MakeProgram(dev.programs[i], 1 << i, error)) return false;
+    }
     gl.GenVertexArrays(1, &dev.vertexArray);
     gl.BindVertexArray(dev.vertexArray);
     gl.GenBuffers(1, &dev.vertexBuffer);
@@ -181,7 +179,7 @@ bool TryContext(const ContextKind& kind, LuString& error) {
     if (major * 10 + minor < kind.major * 10 + kind.minor)
         return fail(LuString::format("the context offers version %d.%d only", major, minor));
     if (!RenderTargetsWork()) return fail("RGBA8 textures cannot be rendered into");
-    if (!MakeProgram(error)) return fail(error);
+    if (!MakePrograms(error)) return fail(error);
     const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     dev.renderer = renderer ? renderer : "unknown renderer";
@@ -268,7 +266,8 @@ bool ReopenContext(LuString& error) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
         dev.context = nullptr;
     }
-    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    for (Device::Program& p : dev.programs) p = {};
+    dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();
@@ -285,7 +284,9 @@ void CloseContext() {
         MakeCurrent();
         FlushBatch();
         for (Trivex* s : dev.surfaces) s->Unload();
-        if (dev.program) gl.DeleteProgram(dev.program);
+        for (Device::Program& p : dev.programs) {
+            if (p.id) gl.DeleteProgram(p.id);
+        }
         if (dev.vertexBuffer) gl.DeleteBuffers(1, &dev.vertexBuffer);
         if (dev.vertexArray) gl.DeleteVertexArrays(1, &dev.vertexArray);
         SDL_GL_MakeCurrent(dev.window, nullptr);
@@ -293,7 +294,8 @@ void CloseContext() {
         ++dev.generation;
     }
     dev.context = nullptr;
-    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    for (Device::Program& p : dev.programs) p = {};
+    dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();
@@ -348,8 +350,12 @@ void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const 
     Device& dev = TheDevice();
     gl.Viewport(0, 0, w, h);
     gl.Disable(GL_SCISSOR_TEST);
-    gl.UseProgram(dev.program);
-    gl.Uniform2f(dev.destSizeLocation, static_cast<float>(w), static_cast<float>(h));
+    // The shortest chain that reaches every texture of the batch.
+    int kind = 0;
+    while ((1 << kind) < textureCount) ++kind;
+    const Device::Program& program = dev.programs[kind];
+    gl.UseProgram(program.id);
+    gl.Uniform2f(program.destSize, static_cast<float>(w), static_cast<float>(h));
     for (int i = 0; i < textureCount; ++i) {
         gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         gl.BindTexture(GL_TEXTURE_2D, textures[i]);

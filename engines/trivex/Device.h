@@ -50,8 +50,13 @@ struct Device {
     int screenWidth = 0;
     int screenHeight = 0;
 
-    GLuint program = 0;
-    GLint destSizeLocation = -1;
+    // The shader programs for batches of 1, 2, 4 and 8 textures.
+    struct Program {
+        GLuint id = 0;
+        GLint destSize = -1;
+    };
+    static constexpr int kPrograms = 4;
+    Program programs[kPrograms];
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 
