@@ -204,8 +204,14 @@ void WindowPresenter::Show(CSize size, const ENGINEKIT::Damage& shown, bool whol
                 bufferKnown_ = false;
                 return;
             }
+            // Each copy waits for the X server; one copy of the rectangle round them all, unless that
+            // would copy more than twice as many pixels.
+            LuRect bounds;
+            for (const LuRect& r : shown.Rects()) bounds = bounds.Union(r);
             if (whole) {
                 CopyToWindow(size, LuRect(0, 0, size.cx, size.cy));
+            } else if (static_cast<int64_t>(bounds.Width()) * bounds.Height() <= 2 * area) {
+                if (!bounds.IsRectEmpty()) CopyToWindow(size, bounds);
             } else {
                 for (const LuRect& r : shown.Rects()) CopyToWindow(size, r);
             }
