@@ -36,12 +36,16 @@ void main() {
 
 // Sampler arrays may only be indexed by constants in the shading languages both kinds of context
 // take, hence a chain of branches. A software rasteriser runs every branch of the chain for every
-// pixel, so a batch drawing from few textures uses a program with a chain only that long.
-LuString FragmentShader(int units) {
+// pixel, so a batch drawing from few textures uses a program with a chain only that long. A keyed
+// source's pixels are either see-through or opaque: they can be left out instead of blended, which
+// spares a software rasteriser reading the destination.
+LuString FragmentShader(int units, bool discardSeeThrough) {
     LuString body = LuString::format("uniform sampler2D uTex[%d];\n", units);
     body += "in vec2 vUv;\nflat in int vUnit;\nout vec4 oColour;\nvoid main() {\n    vec4 c;\n";
     for (int i = 0; i + 1 < units; ++i) body += LuString::format("    if (vUnit == %d) c = texture(uTex[%d], vUv); else\n", i, i);
-    body += LuString::format("    c = texture(uTex[%d], vUv);\n    oColour = c;\n}\n", units - 1);
+    body += LuString::format("    c = texture(uTex[%d], vUv);\n", units - 1);
+    if (discardSeeThrough) body += "    if (c.a < 0.5) discard;\n";
+    body += "    oColour = c;\n}\n";
     return body;
 }
 
@@ -67,10 +71,10 @@ GLuint CompileShader(GLenum type, const char* body, LuString& error) {
     return shader;
 }
 
-bool MakeProgram(Device::Program& program, int units, LuString& error) {
+bool MakeProgram(Device::Program& program, int units, bool discardSeeThrough, LuString& error) {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    const LuString fragment = FragmentShader(units);
+    const LuString fragment = FragmentShader(units, discardSeeThrough);
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
@@ -104,8 +108,10 @@ bool MakeProgram(Device::Program& program, int units, LuString& error) {
 
 bool MakePrograms(LuString& error) {
     Device& dev = TheDevice();
-    for (int i = 0; i < Device::kPrograms; ++i) {
-        if (!MakeProgram(dev.programs[i], 1 << i, error)) return false;
+    for (int discard = 0; discard < 2; ++discard) {
+        for (int i = 0; i < Device::kPrograms; ++i) {
+            if (!MakeProgram(dev.programs[discard][i], 1 << i, discard != 0, error)) return false;
+        }
     }
     gl.GenVertexArrays(1, &dev.vertexArray);
     gl.BindVertexArray(dev.vertexArray);
@@ -266,7 +272,9 @@ bool ReopenContext(LuString& error) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
         dev.context = nullptr;
     }
-    for (Device::Program& p : dev.programs) p = {};
+    for (auto& set : dev.programs) {
+        for (Device::Program& p : set) p = {};
+    }
     dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
@@ -284,8 +292,10 @@ void CloseContext() {
         MakeCurrent();
         FlushBatch();
         for (Trivex* s : dev.surfaces) s->Unload();
-        for (Device::Program& p : dev.programs) {
-            if (p.id) gl.DeleteProgram(p.id);
+        for (auto& set : dev.programs) {
+            for (Device::Program& p : set) {
+                if (p.id) gl.DeleteProgram(p.id);
+            }
         }
         if (dev.vertexBuffer) gl.DeleteBuffers(1, &dev.vertexBuffer);
         if (dev.vertexArray) gl.DeleteVertexArrays(1, &dev.vertexArray);
@@ -294,7 +304,9 @@ void CloseContext() {
         ++dev.generation;
     }
     dev.context = nullptr;
-    for (Device::Program& p : dev.programs) p = {};
+    for (auto& set : dev.programs) {
+        for (Device::Program& p : set) p = {};
+    }
     dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
@@ -316,11 +328,17 @@ bool MakeCurrent() {
 
 void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending) {
     Device& dev = TheDevice();
-    // Either way: with the batch already queued, else without blending (less work for a software
-    // rasteriser, which blends pixel by pixel).
-    const bool joinsBatch = blending == Blending::Either && dev.batchTarget == target && !dev.batchVertices.empty();
-    const bool opaque = joinsBatch ? dev.batchOpaque : blending != Blending::On;
-    if (dev.batchTarget != target || dev.batchOpaque != opaque) FlushBatch();
+    // Opaque and keyed sources join the batch already queued where it draws them alike; otherwise they
+    // start one that does not blend (less work for a software rasteriser, which blends pixel by pixel).
+    const bool queued = dev.batchTarget == target && !dev.batchVertices.empty();
+    BatchMode mode = BatchMode::Blend;
+    switch (blending) {
+        case Blending::Off: mode = BatchMode::Copy; break;
+        case Blending::On: mode = BatchMode::Blend; break;
+        case Blending::Keyed: mode = queued && dev.batchMode == BatchMode::Blend ? BatchMode::Blend : BatchMode::Discard; break;
+        case Blending::Either: mode = queued ? dev.batchMode : BatchMode::Copy; break;
+    }
+    if (dev.batchTarget != target || dev.batchMode != mode) FlushBatch();
     int unit = -1;
     for (int i = 0; i < dev.batchTextureCount; ++i) {
         if (dev.batchTextures[i] == texture) unit = i;
@@ -331,7 +349,7 @@ void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q
         dev.batchTextures[unit] = texture;
     }
     dev.batchTarget = target;
-    dev.batchOpaque = opaque;
+    dev.batchMode = mode;
     const float w = static_cast<float>(texW), h = static_cast<float>(texH), u = static_cast<float>(unit);
     const float corners[6][4] = {{q.dx0, q.dy0, q.sx0, q.sy0}, {q.dx1, q.dy0, q.sx1, q.sy0},
                                  {q.dx0, q.dy1, q.sx0, q.sy1}, {q.dx1, q.dy0, q.sx1, q.sy0},
@@ -345,7 +363,7 @@ void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q
 namespace {
 
 // Draws `vertices` into the bound framebuffer of w x h with the batch's textures.
-void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const std::vector<float>& vertices, bool blend,
+void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const std::vector<float>& vertices, BatchMode mode,
                   bool keepAlpha) {
     Device& dev = TheDevice();
     gl.Viewport(0, 0, w, h);
@@ -353,7 +371,7 @@ void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const 
     // The shortest chain that reaches every texture of the batch.
     int kind = 0;
     while ((1 << kind) < textureCount) ++kind;
-    const Device::Program& program = dev.programs[kind];
+    const Device::Program& program = dev.programs[mode == BatchMode::Discard ? 1 : 0][kind];
     gl.UseProgram(program.id);
     gl.Uniform2f(program.destSize, static_cast<float>(w), static_cast<float>(h));
     for (int i = 0; i < textureCount; ++i) {
@@ -361,7 +379,7 @@ void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const 
         gl.BindTexture(GL_TEXTURE_2D, textures[i]);
     }
     gl.ActiveTexture(GL_TEXTURE0);
-    if (blend) {
+    if (mode == BatchMode::Blend) {
         gl.Enable(GL_BLEND);
         // The destination keeps its own alpha bytes (its key and mask).
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -389,7 +407,7 @@ void FlushBatch() {
         return;
     }
     DrawVertices(target->Width(), target->Height(), dev.batchTextures, dev.batchTextureCount, dev.batchVertices,
-                 !dev.batchOpaque, true);
+                 dev.batchMode, true);
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();

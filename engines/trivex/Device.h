@@ -27,6 +27,10 @@ struct Quad {
     float sx0, sy0, sx1, sy1;
 };
 
+// How a batch of quads meets its target: copying colour, blending by the source's alpha, or copying
+// the pixels that are not see-through.
+enum class BatchMode { Copy, Blend, Discard };
+
 struct Device {
     // The engine whose Initialize made the context.
     const void* owner = nullptr;
@@ -50,20 +54,21 @@ struct Device {
     int screenWidth = 0;
     int screenHeight = 0;
 
-    // The shader programs for batches of 1, 2, 4 and 8 textures.
+    // The shader programs for batches of 1, 2, 4 and 8 textures: [0] draw every pixel, [1] leave the
+    // see-through ones out.
     struct Program {
         GLuint id = 0;
         GLint destSize = -1;
     };
     static constexpr int kPrograms = 4;
-    Program programs[kPrograms];
+    Program programs[2][kPrograms];
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 
     // Quads waiting to be drawn into `batchTarget` from up to kBatchTextures textures.
     static constexpr int kBatchTextures = 8;
     Trivex* batchTarget = nullptr;
-    bool batchOpaque = false;
+    BatchMode batchMode = BatchMode::Copy;
     GLuint batchTextures[kBatchTextures] = {};
     int batchTextureCount = 0;
     std::vector<float> batchVertices;
@@ -98,8 +103,9 @@ bool ReopenContext(LuString& error);
 bool MakeCurrent();
 
 // How a quad's source meets the destination: Off copies colour only, On blends by the source's alpha,
-// Either is for a source opaque everywhere (the two give the same pixels).
-enum class Blending { Off, On, Either };
+// Keyed is for a source whose pixels are see-through or opaque (blending leaves out the see-through
+// ones), Either is for a source opaque everywhere (copying and blending give the same pixels).
+enum class Blending { Off, On, Keyed, Either };
 // Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer, keeping the destination's
 // alpha bytes. Draws what was queued before when the target or the blending changes or the batch is
 // full.

@@ -68,8 +68,14 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
                  static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),
                  static_cast<float>(s.right), static_cast<float>(s.bottom)};
     // A source without key, mask or alpha is opaque everywhere: blended or not, it gives the same pixels.
-    const bool solid = !src->keyed_ && !src->hasAlpha_;
-    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque ? Blending::Off : solid ? Blending::Either : Blending::On);
+    // With a key but no mask or alpha, each pixel is see-through or opaque.
+    Blending blending = Blending::On;
+    if (opaque) {
+        blending = Blending::Off;
+    } else if (!src->hasAlpha_) {
+        blending = src->keyed_ ? Blending::Keyed : Blending::Either;
+    }
+    QueueQuad(this, src->texture_, src->width_, src->height_, q, blending);
     DrawnOnByGpu(d);
     return true;
 }
