@@ -5,7 +5,7 @@
 //   BufferAge      EGL_EXT_buffer_age / GLX_EXT_buffer_age: the buffer after a swap says how old it is
 //   PreservedSwap  EGL's preserved swap behaviour: the buffer keeps its contents across a swap
 //   CopySubBuffer  GLX_MESA_copy_sub_buffer: the changed rectangles are copied from the back buffer to
-//                  the window, which is never swapped except for a vsynced whole frame
+//                  the window, which is swapped only for a vsynced whole or large change
 //   Whole          none of these: the whole window is drawn and swapped
 // SORVALY_GL_PARTIAL=0 always presents whole (for drivers that misreport, and to compare).
 #pragma once
