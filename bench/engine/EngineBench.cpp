@@ -8,7 +8,10 @@
 //                       (software engine);
 //   PresentFrame(GL)    showing a frame that differs from the last one everywhere in the window
 //                       (software: blit onto the primary, upload, present; GL: blit into the back
-//                       buffer, flip, wait), without waiting for the display's refresh.
+//                       buffer, flip, wait), without waiting for the display's refresh;
+//   PresentClock(GL)    a frame of a game at rest, when its clock ticks: the background under two lines
+//                       of text put back, 70 keyed glyphs drawn on it, the flip (and, for GL, the wait),
+//                       in an 800 x 600 window; the rest of the frame is unchanged.
 // After the harness's own output, one line per figure: "BENCH <name> <median> <unit>".
 #include "MedianReporter.h"
 #include "TrivexHooks.h"
@@ -270,6 +273,53 @@ void BM_PresentFrameGL(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrameGL)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Two lines of text at the bottom of the screen, drawn again as a clock ticks: the background under
+// them put back, then a glyph at a time from a keyed sheet, then the flip.
+void PresentClock(benchmark::State& state, const Plugin& plugin, int bitsPerPixel, Uint32 windowFlags) {
+    UseEngine engine(plugin);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 600, SDL_WINDOW_HIDDEN | windowFlags);
+    if (!window || !engine.Initialize(bitsPerPixel, window)) {
+        state.SkipWithError("no window to present to");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    ISURFACE *primary = nullptr, *back = nullptr;
+    if (!g_engine->CreateSurface(&primary) || !g_engine->CreateSurface(&back) || !primary->CreatePrimary(back)) std::abort();
+    ISURFACE* background = NewSurface(800, 600);
+    ISURFACE* glyphs = NewSurface(400, 23);
+    Paint(background, 800, 600, 9);
+    Paint(glyphs, 400, 23, 50);
+    glyphs->DrawRect(RECT{0, 0, 1, 1}, 0, 0);
+    if (!glyphs->SetColorKeyFromPixel00()) std::abort();
+    back->BltFast(background, 0, 0, nullptr);
+    primary->Flip();
+    engine.Finish();
+    const RECT lines[] = {{158, 577, 358, 600}, {630, 577, 790, 600}};
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (const RECT& line : lines) {
+            back->BltFast(background, line.left, line.top, &line);
+            for (int x = line.left; x + 10 <= line.right; x += 6) {
+                const int g = (x / 6 + tick) % 40;
+                const RECT glyph{g * 10, 0, g * 10 + 10, 23};
+                back->BltFast(glyphs, x, line.top, &glyph);
+            }
+        }
+        primary->Flip();
+        engine.Finish();
+    }
+    for (ISURFACE* s : {glyphs, background, back, primary}) s->Release();
+    engine.Initialize(bitsPerPixel);  // lets the window go
+    SDL_DestroyWindow(window);
+}
+
+void BM_PresentClock(benchmark::State& state) { PresentClock(state, g_software, 16, 0); }
+BENCHMARK(BM_PresentClock)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_PresentClockGL(benchmark::State& state) { PresentClock(state, g_gl, 32, SDL_WINDOW_OPENGL); }
+BENCHMARK(BM_PresentClockGL)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,5 +351,9 @@ int main(int argc, char** argv) {
     if (alpha > 0) figure("AlphaBltMpix", 64.0 * 64.0 / (alpha * 1e-6) / 1e6, "Mpix/s");
     figure("PresentFrame", median("BM_PresentFrame"), "ms");
     figure("PresentFrameGL", median("BM_PresentFrameGL"), "ms");
+    const double clock = median("BM_PresentClock"), clockGL = median("BM_PresentClockGL");
+    figure("PresentClock", clock, "us");
+    figure("PresentClockGL", clockGL, "us");
+    if (clock > 0 && clockGL >= 0) figure("PresentClockRatio", clockGL / clock, "x");
     return 0;
 }

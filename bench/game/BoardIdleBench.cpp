@@ -1,26 +1,41 @@
 // The game at rest with a board showing, on each engine in turn: the software engine and the GL engine
-// (on whatever GL the machine has: Mesa's software rasteriser headless), headless on SDL's offscreen
-// driver with the generated data, music off, the clock ticking every second. The engines take turns,
-// a fresh game each turn, so that both meet the same load on a shared machine; each turn deals
-// MAHJONGG_EASY, rests three seconds (the sound library closes its mixer two seconds after the last
-// sound) and is then measured. Figures, medians over the turns:
-//   BoardIdleCpuPercent[GL]        CPU time of the whole process (every thread, the GL driver's
+// (on whatever GL the machine has: Mesa's software rasteriser here), with the generated data, music
+// off, the clock ticking every second. The game runs as a player's does, in a window on an X server:
+// a virtual one (Xvfb) the benchmark starts for itself, where the GL engine presents through GLX; when
+// Xvfb cannot be started, or with SORVALY_BENCH_OFFSCREEN=1, on SDL's offscreen driver instead (GL on
+// an EGL pbuffer), which the output says. The engines take turns, a fresh game each turn, so that both
+// meet the same load on a shared machine; each turn deals MAHJONGG_EASY, rests three seconds (the sound
+// library closes its mixer two seconds after the last sound) and is then measured. Figures, medians
+// over the turns:
+//   BoardIdleCpuPercent[GL]        CPU time of the game's process (every thread, the GL driver's
 //                                  included) per wall time, in % of one core
+//   BoardIdleServerCpuPercent[GL]  the same of the X server, which puts what the game shows on screen
+//                                  (on X only)
 //   BoardIdleWakeupsPerSecond[GL]  times a thread of the process went to sleep and woke again (voluntary
 //                                  context switches of all threads) per second
 //   BoardIdlePresentsPerSecond[GL] frames shown per second
 //   BoardIdleCpuRatio, BoardIdleWakeupsRatio  GL over software
 // Arguments: the seconds measured per turn (15) and the turns per engine (3).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppBench.h"
+#include "TrivexHooks.h"
 #include "app/Roviz.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
@@ -36,6 +51,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Rest {
     double cpuPercent = 0;
+    double serverCpuPercent = 0;
     double wakeupsPerSecond = 0;
     double presentsPerSecond = 0;
 };
@@ -44,6 +60,76 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
 }
+
+// A virtual X server of the benchmark's own, so that the game runs in a window as a player's does. Xvfb
+// picks a free display and writes its number into the pipe it is given.
+struct XServer {
+    pid_t pid = 0;
+    std::string display;
+};
+
+XServer StartXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid > 0 && poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (pid > 0 && number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    if (pid <= 0 || number.empty()) return {};
+    return {pid, ":" + number};
+}
+
+void StopXServer(const XServer& server) {
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+}
+
+// User and system time of another process, seconds (0 when it cannot be read).
+double ProcessCpuSeconds(pid_t pid) {
+    if (pid <= 0) return 0;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end = line.rfind(')');
+    if (end == std::string::npos) return 0;
+    // After the command's name: state, then 10 fields, then utime and stime in clock ticks.
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 0; i < 11; ++i) fields >> field;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// What the GL engine tells its tests: the way it presents part of the window, and how much of it the
+// last present drew (null before the plug-in is loaded).
+const TrivexHooks* GlHooks() {
+    void* plugin = dlopen((appbench::ExecutableFolder() + "../bin/RELEASE_Trivex.so").c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!plugin) return nullptr;
+    const auto hooks = reinterpret_cast<TrivexTestHooksFn>(dlsym(plugin, kTrivexTestHooksSymbol));
+    dlclose(plugin);
+    return hooks ? hooks() : nullptr;
+}
+
+pid_t g_server = 0;
 
 // One turn: a fresh game on `engine` (0 software, 1 GL) with a board showing, measured for `seconds`.
 // False when the game or the asked engine did not start.
@@ -65,14 +151,20 @@ bool Turn(int engine, double seconds, Rest& out) {
     game.ChangeState(kStateMahjonggEasy);
     appbench::RunLoop(game, 3.0);
     const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
+    const double serverCpu = ProcessCpuSeconds(g_server);
     const long wakeups = appbench::ContextSwitches(RUSAGE_SELF);
     const unsigned presents = MIVOR::GetCurrFrame();
     const auto start = Clock::now();
     appbench::RunLoop(game, seconds);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     out.cpuPercent = 100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall;
+    out.serverCpuPercent = 100.0 * (ProcessCpuSeconds(g_server) - serverCpu) / wall;
     out.wakeupsPerSecond = static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF) - wakeups) / wall;
     out.presentsPerSecond = static_cast<double>(MIVOR::GetCurrFrame() - presents) / wall;
+    if (const TrivexHooks* hooks = engine == 1 ? GlHooks() : nullptr) {
+        std::fprintf(stderr, "GL engine: presents in part: %s; the last present drew %llu window pixels\n",
+                     hooks->partialPresents(), static_cast<unsigned long long>(hooks->lastPresentPixels()));
+    }
     game.Uninit();
     MIVOR::detail::ResetSceneState();
     return true;
@@ -83,6 +175,18 @@ bool Turn(int engine, double seconds, Rest& out) {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
     const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    XServer server;
+    const char* offscreen = std::getenv("SORVALY_BENCH_OFFSCREEN");
+    if (!offscreen || std::strcmp(offscreen, "1") != 0) server = StartXServer();
+    if (server.pid > 0) {
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        g_server = server.pid;
+        std::fprintf(stderr, "measured in a window on a virtual X server (Xvfb %s)\n", server.display.c_str());
+    } else {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::fprintf(stderr, "measured on SDL's offscreen driver (no X server)\n");
+    }
     appbench::PrepareEnvironment();
     COMMON::ReloadSettings();
     LuReg("Mivor").Put("Windowed", true);
@@ -95,19 +199,26 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2; ++i) {
             const int engine = (turn + i) % 2;
             Rest r;
-            if (!Turn(engine, seconds, r)) return 1;
-            std::fprintf(stderr, "turn %d %s: %.3f %% CPU, %.2f wakeups/s, %.2f presents/s\n", turn,
-                         engine ? "GL" : "software", r.cpuPercent, r.wakeupsPerSecond, r.presentsPerSecond);
+            if (!Turn(engine, seconds, r)) {
+                StopXServer(server);
+                return 1;
+            }
+            char server[64] = "";
+            if (g_server > 0) std::snprintf(server, sizeof server, " (X server %.3f %%)", r.serverCpuPercent);
+            std::fprintf(stderr, "turn %d %s: %.3f %% CPU%s, %.2f wakeups/s, %.2f presents/s\n", turn, engine ? "GL" : "software",
+                         r.cpuPercent, server, r.wakeupsPerSecond, r.presentsPerSecond);
             runs[engine].push_back(r);
         }
     }
     MIVOR::detail::SetDialogDriver({});
+    StopXServer(server);
 
     double cpu[2], wakeups[2];
     for (int engine = 0; engine < 2; ++engine) {
-        std::vector<double> c, w, p;
+        std::vector<double> c, x, w, p;
         for (const Rest& r : runs[engine]) {
             c.push_back(r.cpuPercent);
+            x.push_back(r.serverCpuPercent);
             w.push_back(r.wakeupsPerSecond);
             p.push_back(r.presentsPerSecond);
         }
@@ -115,6 +226,7 @@ int main(int argc, char** argv) {
         wakeups[engine] = Median(w);
         const char* suffix = engine ? "GL" : "";
         std::printf("BENCH BoardIdleCpuPercent%s %.3f %%\n", suffix, cpu[engine]);
+        if (g_server > 0) std::printf("BENCH BoardIdleServerCpuPercent%s %.3f %%\n", suffix, Median(x));
         std::printf("BENCH BoardIdleWakeupsPerSecond%s %.2f 1/s\n", suffix, wakeups[engine]);
         std::printf("BENCH BoardIdlePresentsPerSecond%s %.2f 1/s\n", suffix, Median(p));
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ColorConvert.h"
-#include "Damage.h"
+#include "enginekit/Damage.h"
 #include "PixelAccess.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
@@ -22,6 +22,8 @@
 struct SDL_Surface;
 
 namespace DUVEX {
+
+using ENGINEKIT::Damage;
 
 class Duvex final : public ISURFACE {
 public:

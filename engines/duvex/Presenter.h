@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Damage.h"
+#include "enginekit/Damage.h"
 #include "common/LuString.h"
 
 union SDL_Event;
@@ -20,6 +20,8 @@ struct SDL_Texture;
 struct SDL_Window;
 
 namespace DUVEX {
+
+using ENGINEKIT::Damage;
 
 class Presenter {
 public:

@@ -35,25 +35,19 @@ void main() {
 )";
 
 // Sampler arrays may only be indexed by constants in the shading languages both kinds of context
-// take, hence the chain.
-const char* const kFragmentShader = R"(
-uniform sampler2D uTex[8];
-in vec2 vUv;
-flat in int vUnit;
-out vec4 oColour;
-void main() {
-    vec4 c;
-    if (vUnit == 0) c = texture(uTex[0], vUv);
-    else if (vUnit == 1) c = texture(uTex[1], vUv);
-    else if (vUnit == 2) c = texture(uTex[2], vUv);
-    else if (vUnit == 3) c = texture(uTex[3], vUv);
-    else if (vUnit == 4) c = texture(uTex[4], vUv);
-    else if (vUnit == 5) c = texture(uTex[5], vUv);
-    else if (vUnit == 6) c = texture(uTex[6], vUv);
-    else c = texture(uTex[7], vUv);
-    oColour = c;
+// take, hence a chain of branches. A software rasteriser runs every branch of the chain for every
+// pixel, so a batch drawing from few textures uses a program with a chain only that long. A keyed
+// source's pixels are either see-through or opaque: they can be left out instead of blended, which
+// spares a software rasteriser reading the destination.
+LuString FragmentShader(int units, bool discardSeeThrough) {
+    LuString body = LuString::format("uniform sampler2D uTex[%d];\n", units);
+    body += "in vec2 vUv;\nflat in int vUnit;\nout vec4 oColour;\nvoid main() {\n    vec4 c;\n";
+    for (int i = 0; i + 1 < units; ++i) body += LuString::format("    if (vUnit == %d) c = texture(uTex[%d], vUv); else\n", i, i);
+    body += LuString::format("    c = texture(uTex[%d], vUv);\n", units - 1);
+    if (discardSeeThrough) body += "    if (c.a < 0.5) discard;\n";
+    body += "    oColour = c;\n}\n";
+    return body;
 }
-)";
 
 constexpr int kFloatsPerVertex = 5;
 constexpr size_t kMaxBatchQuads = 4096;
@@ -77,38 +71,48 @@ GLuint CompileShader(GLenum type, const char* body, LuString& error) {
     return shader;
 }
 
-bool MakeProgram(LuString& error) {
-    Device& dev = TheDevice();
+bool MakeProgram(Device::Program& program, int units, bool discardSeeThrough, LuString& error) {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const LuString fragment = FragmentShader(units, discardSeeThrough);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
         return false;
     }
-    dev.program = gl.CreateProgram();
-    gl.AttachShader(dev.program, vs);
-    gl.AttachShader(dev.program, fs);
-    gl.BindAttribLocation(dev.program, 0, "aPos");
-    gl.BindAttribLocation(dev.program, 1, "aUv");
-    gl.BindAttribLocation(dev.program, 2, "aUnit");
-    gl.LinkProgram(dev.program);
+    const GLuint id = gl.CreateProgram();
+    program.id = id;
+    gl.AttachShader(id, vs);
+    gl.AttachShader(id, fs);
+    gl.BindAttribLocation(id, 0, "aPos");
+    gl.BindAttribLocation(id, 1, "aUv");
+    gl.BindAttribLocation(id, 2, "aUnit");
+    gl.LinkProgram(id);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
-    gl.GetProgramiv(dev.program, GL_LINK_STATUS, &ok);
+    gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        gl.GetProgramInfoLog(dev.program, sizeof log, nullptr, log);
+        gl.GetProgramInfoLog(id, sizeof log, nullptr, log);
         error = LuString("the shader program does not link: ") + log;
         return false;
     }
-    gl.UseProgram(dev.program);
-    GLint units[Device::kBatchTextures];
-    for (int i = 0; i < Device::kBatchTextures; ++i) units[i] = i;
-    gl.Uniform1iv(gl.GetUniformLocation(dev.program, "uTex"), Device::kBatchTextures, units);
-    dev.destSizeLocation = gl.GetUniformLocation(dev.program, "uDestSize");
+    gl.UseProgram(id);
+    GLint unitNumbers[Device::kBatchTextures];
+    for (int i = 0; i < units; ++i) unitNumbers[i] = i;
+    gl.Uniform1iv(gl.GetUniformLocation(id, "uTex"), units, unitNumbers);
+    program.destSize = gl.GetUniformLocation(id, "uDestSize");
+    return true;
+}
 
+bool MakePrograms(LuString& error) {
+    Device& dev = TheDevice();
+    for (int discard = 0; discard < 2; ++discard) {
+        for (int i = 0; i < Device::kPrograms; ++i) {
+            if (!MakeProgram(dev.programs[discard][i], 1 << i, discard != 0, error)) return false;
+        }
+    }
     gl.GenVertexArrays(1, &dev.vertexArray);
     gl.BindVertexArray(dev.vertexArray);
     gl.GenBuffers(1, &dev.vertexBuffer);
@@ -181,12 +185,13 @@ bool TryContext(const ContextKind& kind, LuString& error) {
     if (major * 10 + minor < kind.major * 10 + kind.minor)
         return fail(LuString::format("the context offers version %d.%d only", major, minor));
     if (!RenderTargetsWork()) return fail("RGBA8 textures cannot be rendered into");
-    if (!MakeProgram(error)) return fail(error);
+    if (!MakePrograms(error)) return fail(error);
     const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     dev.renderer = renderer ? renderer : "unknown renderer";
     dev.version = version ? version : "unknown version";
     ++dev.generation;
+    dev.windowPresenter.Probe(dev.ownWindow ? nullptr : dev.window);
     return true;
 }
 
@@ -261,12 +266,16 @@ bool OpenContext(SDL_Window* window, LuString& error) {
 
 bool ReopenContext(LuString& error) {
     Device& dev = TheDevice();
+    dev.windowPresenter.Forget();
     if (dev.context) {
         SDL_GL_MakeCurrent(dev.window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(dev.context));
         dev.context = nullptr;
     }
-    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    for (auto& set : dev.programs) {
+        for (Device::Program& p : set) p = {};
+    }
+    dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();
@@ -277,12 +286,17 @@ bool ReopenContext(LuString& error) {
 
 void CloseContext() {
     Device& dev = TheDevice();
+    dev.windowPresenter.Forget();
     if (dev.context) {
         SDL_DelEventWatch(WatchEvents, nullptr);
         MakeCurrent();
         FlushBatch();
         for (Trivex* s : dev.surfaces) s->Unload();
-        if (dev.program) gl.DeleteProgram(dev.program);
+        for (auto& set : dev.programs) {
+            for (Device::Program& p : set) {
+                if (p.id) gl.DeleteProgram(p.id);
+            }
+        }
         if (dev.vertexBuffer) gl.DeleteBuffers(1, &dev.vertexBuffer);
         if (dev.vertexArray) gl.DeleteVertexArrays(1, &dev.vertexArray);
         SDL_GL_MakeCurrent(dev.window, nullptr);
@@ -290,7 +304,10 @@ void CloseContext() {
         ++dev.generation;
     }
     dev.context = nullptr;
-    dev.program = dev.vertexArray = dev.vertexBuffer = 0;
+    for (auto& set : dev.programs) {
+        for (Device::Program& p : set) p = {};
+    }
+    dev.vertexArray = dev.vertexBuffer = 0;
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();
@@ -311,11 +328,17 @@ bool MakeCurrent() {
 
 void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q, Blending blending) {
     Device& dev = TheDevice();
-    // Either way: with the batch already queued, else without blending (less work for a software
-    // rasteriser, which blends pixel by pixel).
-    const bool joinsBatch = blending == Blending::Either && dev.batchTarget == target && !dev.batchVertices.empty();
-    const bool opaque = joinsBatch ? dev.batchOpaque : blending != Blending::On;
-    if (dev.batchTarget != target || dev.batchOpaque != opaque) FlushBatch();
+    // Opaque and keyed sources join the batch already queued where it draws them alike; otherwise they
+    // start one that does not blend (less work for a software rasteriser, which blends pixel by pixel).
+    const bool queued = dev.batchTarget == target && !dev.batchVertices.empty();
+    BatchMode mode = BatchMode::Blend;
+    switch (blending) {
+        case Blending::Off: mode = BatchMode::Copy; break;
+        case Blending::On: mode = BatchMode::Blend; break;
+        case Blending::Keyed: mode = queued && dev.batchMode == BatchMode::Blend ? BatchMode::Blend : BatchMode::Discard; break;
+        case Blending::Either: mode = queued ? dev.batchMode : BatchMode::Copy; break;
+    }
+    if (dev.batchTarget != target || dev.batchMode != mode) FlushBatch();
     int unit = -1;
     for (int i = 0; i < dev.batchTextureCount; ++i) {
         if (dev.batchTextures[i] == texture) unit = i;
@@ -326,7 +349,7 @@ void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q
         dev.batchTextures[unit] = texture;
     }
     dev.batchTarget = target;
-    dev.batchOpaque = opaque;
+    dev.batchMode = mode;
     const float w = static_cast<float>(texW), h = static_cast<float>(texH), u = static_cast<float>(unit);
     const float corners[6][4] = {{q.dx0, q.dy0, q.sx0, q.sy0}, {q.dx1, q.dy0, q.sx1, q.sy0},
                                  {q.dx0, q.dy1, q.sx0, q.sy1}, {q.dx1, q.dy0, q.sx1, q.sy0},
@@ -340,19 +363,23 @@ void QueueQuad(Trivex* target, GLuint texture, int texW, int texH, const Quad& q
 namespace {
 
 // Draws `vertices` into the bound framebuffer of w x h with the batch's textures.
-void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const std::vector<float>& vertices, bool blend,
+void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const std::vector<float>& vertices, BatchMode mode,
                   bool keepAlpha) {
     Device& dev = TheDevice();
     gl.Viewport(0, 0, w, h);
     gl.Disable(GL_SCISSOR_TEST);
-    gl.UseProgram(dev.program);
-    gl.Uniform2f(dev.destSizeLocation, static_cast<float>(w), static_cast<float>(h));
+    // The shortest chain that reaches every texture of the batch.
+    int kind = 0;
+    while ((1 << kind) < textureCount) ++kind;
+    const Device::Program& program = dev.programs[mode == BatchMode::Discard ? 1 : 0][kind];
+    gl.UseProgram(program.id);
+    gl.Uniform2f(program.destSize, static_cast<float>(w), static_cast<float>(h));
     for (int i = 0; i < textureCount; ++i) {
         gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         gl.BindTexture(GL_TEXTURE_2D, textures[i]);
     }
     gl.ActiveTexture(GL_TEXTURE0);
-    if (blend) {
+    if (mode == BatchMode::Blend) {
         gl.Enable(GL_BLEND);
         // The destination keeps its own alpha bytes (its key and mask).
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -380,11 +407,20 @@ void FlushBatch() {
         return;
     }
     DrawVertices(target->Width(), target->Height(), dev.batchTextures, dev.batchTextureCount, dev.batchVertices,
-                 !dev.batchOpaque, true);
+                 dev.batchMode, true);
     dev.batchTarget = nullptr;
     dev.batchTextureCount = 0;
     dev.batchVertices.clear();
 }
+
+namespace {
+
+// Copies `r` of the bound read framebuffer to the same place of the bound draw framebuffer.
+void CopyArea(const LuRect& r) {
+    gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+}  // namespace
 
 bool PresentBackBuffer() {
     Device& dev = TheDevice();
@@ -392,47 +428,80 @@ bool PresentBackBuffer() {
     Trivex* front = dev.primary;
     if (!back || !front || !dev.window || !MakeCurrent()) return false;
     FlushBatch();
+    const CSize logical(back->Width(), back->Height());
+    const LuRect screen(0, 0, logical.cx, logical.cy);
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
+    const CSize size(windowW, windowH);
+    const LuRect window(0, 0, windowW, windowH);
+    // The window must show everything again when it lost what it showed.
+    const bool whole = dev.repaint || windowW != dev.presentedWidth || windowH != dev.presentedHeight;
+    ENGINEKIT::Damage changed;
+    if (whole) {
+        changed.Add(screen);
+    } else {
+        changed.Add(dev.unpresented);
+    }
     // The primary keeps the frame the window shows, to read back and to show again after an expose.
     // Framebuffer blits rather than drawn quads: a copy of the same size is a plain copy of memory to a
-    // software rasteriser, where a quad would be shaded pixel by pixel on every clock tick.
+    // software rasteriser, where a quad would be shaded pixel by pixel.
     if (!front->BindFramebuffer()) return false;
     const GLuint frontFramebuffer = front->Framebuffer();
     if (!back->BindFramebuffer()) return false;
-    const int sw = back->Width(), sh = back->Height();
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer);
-    gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const LuRect& r : changed.Rects()) CopyArea(r);
     front->DrawnOnByGpu();
-    int windowW = 0, windowH = 0;
-    SDL_GL_GetDrawableSize(dev.window, &windowW, &windowH);
+    dev.unpresented.Clear();
+    dev.repaint = false;
     if (windowW <= 0 || windowH <= 0) return true;
-    // The largest size of the screen's aspect ratio that fits; whole-number scales keep every pixel.
-    int w = windowW, h = windowH;
-    if (static_cast<int64_t>(windowW) * sh > static_cast<int64_t>(windowH) * sw) {
-        w = static_cast<int>(static_cast<int64_t>(windowH) * sw / sh);
+
+    // Where the picture lands (as the mouse is mapped back) and which window pixels the change reaches.
+    const Letterbox box = FitLogicalScreen(size, logical);
+    ENGINEKIT::Damage shown;
+    if (whole) {
+        shown.Add(window);
     } else {
-        h = static_cast<int>(static_cast<int64_t>(windowW) * sh / sw);
+        for (const LuRect& r : changed.Rects()) shown.Add(ENGINEKIT::OutputAreaOf(r, box, logical));
     }
-    const bool exact = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
-    const int x = (windowW - w) / 2;
-    const int y = (windowH - h) / 2;
+    ENGINEKIT::Damage toDraw;
+    const bool partial = !whole && dev.windowPresenter.AreasToDraw(size, shown, toDraw);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, frontFramebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (w != windowW || h != windowH) {
-        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
+    // The window's rows run bottom-up: the picture's top row goes to the top. A part is drawn by the
+    // same scaled copy as the whole, cut to the part by the scissor, so its pixels are those a whole
+    // present would give.
+    const LuRect& a = box.area;
+    const auto drawPicture = [&] {
+        gl.BlitFramebuffer(0, 0, logical.cx, logical.cy, a.left, windowH - a.top, a.right, windowH - a.bottom,
+                           GL_COLOR_BUFFER_BIT, box.whole > 0 ? GL_NEAREST : GL_LINEAR);
+    };
+    uint64_t drawn = 0;
+    if (partial) {
+        gl.Enable(GL_SCISSOR_TEST);
+        for (const LuRect& r : toDraw.Rects()) {
+            const LuRect c = r.Intersection(a);
+            if (c.IsRectEmpty()) continue;
+            gl.Scissor(c.left, windowH - c.bottom, c.Width(), c.Height());
+            drawPicture();
+            drawn += static_cast<uint64_t>(c.Width()) * static_cast<uint64_t>(c.Height());
+        }
+        gl.Disable(GL_SCISSOR_TEST);
+    } else {
+        if (a != window) {
+            gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+        }
+        drawPicture();
+        drawn = static_cast<uint64_t>(windowW) * static_cast<uint64_t>(windowH);
     }
-    // The window's rows run bottom-up: the picture's top row goes to the top.
-    gl.BlitFramebuffer(0, 0, sw, sh, x, windowH - y, x + w, windowH - y - h, GL_COLOR_BUFFER_BIT,
-                       exact ? GL_NEAREST : GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    SDL_GL_SwapWindow(dev.window);
+    dev.windowPresenter.Show(size, shown, whole, !dev.windowed);
     ++dev.presents;
+    dev.lastPresentPixels = drawn;
     dev.presentedWidth = windowW;
     dev.presentedHeight = windowH;
-    dev.shownChange = back->ChangeCount();
-    dev.repaint = false;
     return gl.GetError() == GL_NO_ERROR;
 }
 

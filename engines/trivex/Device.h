@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Gl.h"
+#include "WindowPresenter.h"
 #include "common/LuString.h"
 #include "engine/PluginEntry.h"
 #include "enginekit/EngineFiles.h"
@@ -25,6 +26,10 @@ struct Quad {
     float dx0, dy0, dx1, dy1;
     float sx0, sy0, sx1, sy1;
 };
+
+// How a batch of quads meets its target: copying colour, blending by the source's alpha, or copying
+// the pixels that are not see-through.
+enum class BatchMode { Copy, Blend, Discard };
 
 struct Device {
     // The engine whose Initialize made the context.
@@ -49,15 +54,21 @@ struct Device {
     int screenWidth = 0;
     int screenHeight = 0;
 
-    GLuint program = 0;
-    GLint destSizeLocation = -1;
+    // The shader programs for batches of 1, 2, 4 and 8 textures: [0] draw every pixel, [1] leave the
+    // see-through ones out.
+    struct Program {
+        GLuint id = 0;
+        GLint destSize = -1;
+    };
+    static constexpr int kPrograms = 4;
+    Program programs[2][kPrograms];
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 
     // Quads waiting to be drawn into `batchTarget` from up to kBatchTextures textures.
     static constexpr int kBatchTextures = 8;
     Trivex* batchTarget = nullptr;
-    bool batchOpaque = false;
+    BatchMode batchMode = BatchMode::Copy;
     GLuint batchTextures[kBatchTextures] = {};
     int batchTextureCount = 0;
     std::vector<float> batchVertices;
@@ -66,11 +77,14 @@ struct Device {
 
     Trivex* primary = nullptr;
     Trivex* backBuffer = nullptr;
-    // The back buffer's change count when it was last shown, and whether the window must be drawn
-    // again whatever changed (new window, resized, exposed).
-    uint64_t shownChange = ~uint64_t{0};
+    // Where the back buffer changed since it was last shown (screen pixels), and whether the window
+    // must be drawn again whatever changed (new window, resized, exposed).
+    ENGINEKIT::Damage unpresented;
     bool repaint = true;
+    WindowPresenter windowPresenter;
     uint64_t presents = 0;
+    // Window pixels drawn by the last present (the whole window unless only a part was drawn).
+    uint64_t lastPresentPixels = 0;
     int presentedWidth = 0;
     int presentedHeight = 0;
     std::vector<Trivex*> surfaces;
@@ -89,8 +103,9 @@ bool ReopenContext(LuString& error);
 bool MakeCurrent();
 
 // How a quad's source meets the destination: Off copies colour only, On blends by the source's alpha,
-// Either is for a source opaque everywhere (the two give the same pixels).
-enum class Blending { Off, On, Either };
+// Keyed is for a source whose pixels are see-through or opaque (blending leaves out the see-through
+// ones), Either is for a source opaque everywhere (copying and blending give the same pixels).
+enum class Blending { Off, On, Keyed, Either };
 // Queues a quad of `texture` (of texW x texH) into `target`'s framebuffer, keeping the destination's
 // alpha bytes. Draws what was queued before when the target or the blending changes or the batch is
 // full.

@@ -63,7 +63,8 @@ bool Direct3D::Initialize(int width, int height, int bitsPerPixel, bool windowed
     dev.windowed = windowed;
     dev.initialized = true;
     dev.owner = this;
-    Trace("OpenGL engine: %s, %s", dev.version.c_str(), dev.renderer.c_str());
+    Trace("OpenGL engine: %s, %s; presents in part: %s", dev.version.c_str(), dev.renderer.c_str(),
+          dev.windowPresenter.WayName());
     return true;
 }
 
@@ -118,7 +119,10 @@ void Finish() {
     if (MakeCurrent()) gl.Finish();
 }
 
-const TrivexHooks kHooks{SimulateContextLoss, ReadWindow, Presents, DrawCalls, Finish};
+uint64_t LastPresentPixels() { return TheDevice().lastPresentPixels; }
+const char* PartialPresents() { return TheDevice().windowPresenter.WayName(); }
+
+const TrivexHooks kHooks{SimulateContextLoss, ReadWindow, Presents, DrawCalls, Finish, LastPresentPixels, PartialPresents};
 
 }  // namespace
 

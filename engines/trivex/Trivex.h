@@ -77,10 +77,10 @@ public:
     GLuint Texture() const { return texture_; }
     // The framebuffer BindFramebuffer made (0 before).
     GLuint Framebuffer() const { return framebuffer_; }
-    // A blit was queued into this surface: the CPU copy is stale from now on.
+    // A blit was queued into this surface (into `area` of it, or anywhere): the CPU copy is stale from
+    // now on.
     void DrawnOnByGpu();
-    // How often the pixels changed (the back buffer's count decides whether a Flip presents).
-    uint64_t ChangeCount() const { return changes_; }
+    void DrawnOnByGpu(const LuRect& area);
     bool IsBackBuffer() const { return kind_ == Kind::BackBuffer; }
 
 private:
@@ -97,8 +97,12 @@ private:
     bool Drawable() const { return kind_ == Kind::Offscreen || kind_ == Kind::BackBuffer; }
     // The CPU copy holds the newest pixels (reading the framebuffer back when the texture is newer).
     bool EnsurePixels();
-    // The CPU copy was changed: the texture must be refreshed before its next use.
+    // The CPU copy was changed (in `area`, or anywhere): the texture must be refreshed before its next
+    // use.
     void ChangedOnCpu();
+    void ChangedOnCpu(const LuRect& area);
+    // Pixels of `area` changed: on the back buffer, they are to be presented.
+    void Changed(const LuRect& area);
     void FreeGlObjects();
     // The alpha a pixel of colour `rgb` (0x00RRGGBB) at index `i` gets: 0 for the key colour, else the
     // mask's opacity or the surface alpha.
@@ -125,7 +129,6 @@ private:
     std::vector<uint32_t> pixels_;
     bool pixelsCurrent_ = false;
     bool textureCurrent_ = false;
-    uint64_t changes_ = 0;
 
     bool keyed_ = false;
     // 0x00RRGGBB

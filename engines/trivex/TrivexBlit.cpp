@@ -60,7 +60,7 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
                 }
             }
         }
-        ChangedOnCpu();
+        ChangedOnCpu(d);
         return true;
     }
     if (!src->EnsureTexture() || !EnsureTexture()) return false;
@@ -68,9 +68,15 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
                  static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),
                  static_cast<float>(s.right), static_cast<float>(s.bottom)};
     // A source without key, mask or alpha is opaque everywhere: blended or not, it gives the same pixels.
-    const bool solid = !src->keyed_ && !src->hasAlpha_;
-    QueueQuad(this, src->texture_, src->width_, src->height_, q, opaque ? Blending::Off : solid ? Blending::Either : Blending::On);
-    DrawnOnByGpu();
+    // With a key but no mask or alpha, each pixel is see-through or opaque.
+    Blending blending = Blending::On;
+    if (opaque) {
+        blending = Blending::Off;
+    } else if (!src->hasAlpha_) {
+        blending = src->keyed_ ? Blending::Keyed : Blending::Either;
+    }
+    QueueQuad(this, src->texture_, src->width_, src->height_, q, blending);
+    DrawnOnByGpu(d);
     return true;
 }
 
@@ -144,7 +150,7 @@ bool Trivex::BltTransform(ISURFACE* srcSurface, const RECT* destRect, const RECT
         }
     }
     transform->EndPaint();
-    ChangedOnCpu();
+    ChangedOnCpu(destClip);
     return true;
 }
 
@@ -177,7 +183,7 @@ void Trivex::DrawRect(const RECT& rect, uint32_t fill, uint32_t border) {
     // The border on the rectangle's outermost rows and columns, the fill inside; alpha bytes stay.
     DrawBorder(r, border);
     ClearRect(LuRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), fill);
-    DrawnOnByGpu();
+    DrawnOnByGpu(r);
 }
 
 void Trivex::DrawFrame(const RECT& rect, uint32_t colour) {
@@ -186,7 +192,7 @@ void Trivex::DrawFrame(const RECT& rect, uint32_t colour) {
     FlushBatch();
     if (!BindFramebuffer()) return;
     DrawBorder(r, colour);
-    DrawnOnByGpu();
+    DrawnOnByGpu(r);
 }
 
 void Trivex::Polygon(const POINT* points, unsigned count, uint32_t fill, uint32_t pen) {

@@ -1,6 +1,6 @@
 // What the 3D engine plug-in offers the tests and benchmarks beyond the engine interface, through its
 // exported TrivexTestHooks: a simulated loss of the GL context, the window's pixels as last presented,
-// and counters of presents and draw calls.
+// counters of presents and draw calls, and how much of the window the last present drew.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,10 @@ struct TrivexHooks {
     uint64_t (*drawCalls)();
     // Draws what is queued and waits until the GL has done all it was asked (for timing).
     void (*finish)();
+    // Window pixels the last present drew, and the way the window is shown in part (its name; "whole
+    // windows only" when the driver offers none).
+    uint64_t (*lastPresentPixels)();
+    const char* (*partialPresents)();
 };
 
 extern "C" {

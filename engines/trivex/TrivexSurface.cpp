@@ -87,7 +87,7 @@ bool Trivex::Create(unsigned width, unsigned height) {
     pixelsCurrent_ = true;
     textureCurrent_ = false;
     lost_ = false;
-    ++changes_;
+    Changed(Bounds());
     return true;
 }
 
@@ -139,7 +139,7 @@ bool Trivex::Restore() {
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
         pixelsCurrent_ = true;
         textureCurrent_ = false;
-        ++changes_;
+        Changed(Bounds());
     }
     if (kind_ == Kind::Primary) dev.repaint = true;
     lost_ = false;
@@ -226,14 +226,22 @@ bool Trivex::EnsurePixels() {
     return true;
 }
 
-void Trivex::DrawnOnByGpu() {
+void Trivex::DrawnOnByGpu() { DrawnOnByGpu(Bounds()); }
+
+void Trivex::DrawnOnByGpu(const LuRect& area) {
     pixelsCurrent_ = false;
-    ++changes_;
+    Changed(area);
 }
 
-void Trivex::ChangedOnCpu() {
+void Trivex::ChangedOnCpu() { ChangedOnCpu(Bounds()); }
+
+void Trivex::ChangedOnCpu(const LuRect& area) {
     textureCurrent_ = false;
-    ++changes_;
+    Changed(area);
+}
+
+void Trivex::Changed(const LuRect& area) {
+    if (IsBackBuffer()) TheDevice().unpresented.Add(area.Intersection(Bounds()));
 }
 
 uint8_t Trivex::AlphaFor(size_t i, uint32_t rgb) const {
@@ -264,14 +272,24 @@ bool Trivex::GetPixels(const RECT* rect, LuPixel* out) {
 bool Trivex::SetPixels(const LuColorPoint* points, unsigned count) {
     if (lost_) return true;
     if (!points || !Drawable() || !EnsurePixels()) return false;
+    LuRect set;
     for (unsigned n = 0; n < count; ++n) {
         const LuColorPoint& p = points[n];
         if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) continue;
         const uint32_t rgb = p.red | static_cast<uint32_t>(p.green) << 8 | static_cast<uint32_t>(p.blue) << 16;
         const size_t i = Index(p.x, p.y);
         pixels_[i] = WithAlpha(rgb, AlphaFor(i, rgb));
+        set = set.Union(LuRect(p.x, p.y, p.x + 1, p.y + 1));
     }
-    ChangedOnCpu();
+    // A few points are recorded each on its own (a pixel at either end of the screen is not the whole
+    // screen to present); many by the rectangle round them.
+    constexpr unsigned kPointsRecordedApart = 64;
+    if (count > kPointsRecordedApart) {
+        ChangedOnCpu(set);
+        return true;
+    }
+    textureCurrent_ = false;
+    for (unsigned n = 0; n < count; ++n) Changed(LuRect(points[n].x, points[n].y, points[n].x + 1, points[n].y + 1));
     return true;
 }
 
@@ -403,13 +421,19 @@ bool Trivex::GetDC(HDC& dc) {
 bool Trivex::ReleaseDC(HDC dc) {
     if (!dc_ || dc != &*dc_) return false;
     // Pixels drawn through the context get the alpha their colour and place call for.
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-        if ((pixels_[i] ^ beforeDc_[i]) & kColourBits) pixels_[i] = WithAlpha(pixels_[i], AlphaFor(i, pixels_[i]));
+    LuRect drawn;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const size_t i = Index(x, y);
+            if (!((pixels_[i] ^ beforeDc_[i]) & kColourBits)) continue;
+            pixels_[i] = WithAlpha(pixels_[i], AlphaFor(i, pixels_[i]));
+            drawn = drawn.Union(LuRect(x, y, x + 1, y + 1));
+        }
     }
     dc_.reset();
     beforeDc_.clear();
     beforeDc_.shrink_to_fit();
-    ChangedOnCpu();
+    ChangedOnCpu(drawn);
     return true;
 }
 
@@ -456,7 +480,7 @@ bool Trivex::Flip() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(dev.window, &w, &h);
     // Nothing drawn since the last present and the window still shows it: the idle rule.
-    if (!dev.repaint && back->changes_ == dev.shownChange && w == dev.presentedWidth && h == dev.presentedHeight) return true;
+    if (!dev.repaint && dev.unpresented.Empty() && w == dev.presentedWidth && h == dev.presentedHeight) return true;
     return PresentBackBuffer();
 }
 

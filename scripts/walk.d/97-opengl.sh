@@ -34,6 +34,27 @@ else
   choose_game 1
   xdotool mousemove 700 560; sleep 1
   shot 97-board-opengl
+  sleep 5                          # the clock ticks: each second a present of what changed only
+  cp "$work/fb/Xvfb_screen0" "$work/gl-partial.xwd"
+  shot 97-board-opengl-later
+  gl_window=$(xdotool getactivewindow)
+  xdotool windowunmap --sync "$gl_window"; xdotool windowmap --sync "$gl_window"
+  xdotool windowactivate --sync "$gl_window"; sleep 0.5
+  click 760 30 1                   # paused while away: a click on bare wood resumes
+  shot 97-board-opengl-exposed     # shown whole again
+  # What the partial presents left on screen is what a whole present shows: only the line of the
+  # clock, which may have ticked in between, may differ.
+  python3 - "$here" "$work/gl-partial.xwd" "$work/fb/Xvfb_screen0" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[1])
+from xwd2png import read
+_, h, before = read(sys.argv[2])
+_, _, after = read(sys.argv[3])
+rows = [y for y in range(h) if before[y] != after[y]]
+if rows and rows[-1] - rows[0] >= 24:
+    sys.exit(f"walk: the screen after partial presents differs from a whole present in rows {rows[0]}..{rows[-1]}")
+print(f"walk: partial presents show what a whole present shows ({len(rows)} rows differ: the clock)")
+EOF
   expect_output "RELEASE_Trivex: OpenGL engine: "
   click 57 503 2                   # End Game: the intro
   key Escape 2

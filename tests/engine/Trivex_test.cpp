@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,7 @@ TEST_F(TrivexTest, TheScreenIsLetterboxedAndPixelExactAtWholeScales) {
         {24, 18, 0, 0, 24, 18, true},   // three times
         {20, 6, 6, 0, 8, 6, true},      // bars left and right
         {16, 20, 0, 4, 16, 12, true},   // bars above and below, twice
-        {10, 9, 0, 1, 10, 7, false},    // 1.25 times: filtered
+        {10, 9, 0, 0, 10, 8, false},    // 1.25 times: filtered, the height rounded as the mouse is mapped
     };
     auto colourOf = [](int x, int y) { return static_cast<uint32_t>(x * 30 + 10) << 16 | static_cast<uint32_t>(y * 40 + 5) << 8 | 0x80; };
     for (const Case& c : cases) {
@@ -206,6 +207,110 @@ TEST_F(TrivexTest, OnlyAChangedOrExposedFrameIsPresented) {
     EXPECT_EQ(hooks.presents(), first + 3) << "the window lost what it showed";
     ASSERT_TRUE(primary->Flip());
     EXPECT_EQ(hooks.presents(), first + 3);
+}
+
+TEST_F(TrivexTest, APresentOfWhatChangedShowsWhatAWholePresentShows) {
+    // An 80 x 60 screen in windows of several scales. After a series of small changes, each presented
+    // on its own, the window must hold what a whole present of the same frame gives, and each of those
+    // presents must have drawn about the changed area only.
+    struct Case {
+        const char* what;
+        int windowW, windowH;
+        int scale;  // 0: filtered
+        bool switchedOff;
+    };
+    const Case cases[] = {
+        {"one to one", 80, 60, 1, false},
+        {"twice", 160, 120, 2, false},
+        {"1.5 times, filtered, bars left and right", 130, 90, 0, false},
+        {"SORVALY_GL_PARTIAL=0", 80, 60, 1, true},
+    };
+    const TrivexHooks& hooks = TrivexHooksOf();
+    ASSERT_NE(hooks.lastPresentPixels, nullptr);
+    ASSERT_NE(hooks.partialPresents, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.switchedOff) setenv("SORVALY_GL_PARTIAL", "0", 1);
+        SDL_Window* window = Window(c.windowW, c.windowH);
+        const bool started = engine_->Initialize(80, 60, 32, true, window);
+        unsetenv("SORVALY_GL_PARTIAL");
+        ASSERT_TRUE(started);
+        const std::string way = hooks.partialPresents();
+        if (c.switchedOff) {
+            EXPECT_EQ(way, "whole windows only");
+        } else {
+            EXPECT_NE(way, "whole windows only") << "the offscreen driver's pbuffer keeps what is drawn";
+        }
+        ISURFACE *primary = nullptr, *back = nullptr;
+        MakeScreen(primary, back);
+        std::vector<LuColorPoint> points;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                points.push_back({static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 4), static_cast<uint8_t>(x ^ y), 0, x, y});
+            }
+        }
+        ASSERT_TRUE(back->SetPixels(points.data(), static_cast<unsigned>(points.size())));
+        ASSERT_TRUE(primary->Flip());
+        const uint64_t windowPixels = static_cast<uint64_t>(c.windowW) * static_cast<uint64_t>(c.windowH);
+        EXPECT_EQ(hooks.lastPresentPixels(), windowPixels) << "the first present draws the whole window";
+
+        ISURFACE* tile = Surface();
+        ASSERT_TRUE(tile->Create(6, 6));
+        tile->DrawRect(RECT{0, 0, 6, 6}, 0x0000FF, 0xFF0000);
+        ASSERT_TRUE(tile->SetAlpha(40));
+        const LuColorPoint corners[] = {{255, 255, 255, 0, 0, 0}, {0, 255, 0, 0, 79, 59}};
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int pixels;  // screen pixels changed
+        };
+        const Step steps[] = {
+            {"a rectangle", [&] { back->DrawRect(RECT{10, 10, 14, 13}, 0x00FFFF, 0x00FFFF); }, 12},
+            {"a blended tile cut by the edge", [&] { back->BltFast(tile, 76, 2, nullptr); }, 24},
+            {"the first and last pixels", [&] { back->SetPixels(corners, 2); }, -1},
+            {"two far apart",
+             [&] {
+                 back->DrawRect(RECT{30, 20, 31, 40}, 0xFF00FF, 0xFF00FF);
+                 back->DrawRect(RECT{60, 50, 62, 52}, 0x0000FF, 0x0000FF);
+             },
+             24},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            ASSERT_TRUE(primary->Flip());
+            const uint64_t drawn = hooks.lastPresentPixels();
+            if (c.switchedOff) {
+                EXPECT_EQ(drawn, windowPixels);
+            } else if (c.scale > 0 && step.pixels > 0) {
+                EXPECT_EQ(drawn, static_cast<uint64_t>(step.pixels * c.scale * c.scale));
+            } else {
+                EXPECT_LT(drawn, windowPixels / 10);
+            }
+        }
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shown = WindowPixels(w, h);
+        ASSERT_EQ(shown.size(), windowPixels);
+
+        // The window loses what it showed: the whole frame is drawn again.
+        SDL_Event expose{};
+        expose.type = SDL_WINDOWEVENT;
+        expose.window.windowID = SDL_GetWindowID(window);
+        expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&expose);
+        SDL_PumpEvents();
+        ASSERT_TRUE(primary->Flip());
+        EXPECT_EQ(hooks.lastPresentPixels(), windowPixels);
+        const std::vector<uint32_t> whole = WindowPixels(w, h);
+        ASSERT_EQ(whole.size(), windowPixels);
+        int differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += shown[i] != whole[i];
+        EXPECT_EQ(differ, 0);
+        const int x = c.scale > 0 ? 11 * c.scale : 5 + 11 * 3 / 2, y = c.scale > 0 ? 11 * c.scale : 11 * 3 / 2;
+        EXPECT_EQ(shown[static_cast<size_t>(y * c.windowW + x)], 0xFFFF00u) << "the first change reached the window";
+        for (ISURFACE* s : surfaces_) s->Release();
+        surfaces_.clear();
+    }
 }
 
 TEST_F(TrivexTest, AFullBoardOfBlitsIsAFewDrawCalls) {

@@ -1,12 +1,12 @@
 // The rectangle record of changed pixels: containment is folded away as rectangles come in, and the
 // cheapest pair is merged whenever there are too many.
-#include "Damage.h"
+#include "enginekit/Damage.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-namespace DUVEX {
+namespace ENGINEKIT {
 
 namespace {
 
@@ -53,4 +53,4 @@ void Damage::MergeCheapestPair() {
     rects_.push_back(merged);
 }
 
-}  // namespace DUVEX
+}  // namespace ENGINEKIT

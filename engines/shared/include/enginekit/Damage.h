@@ -1,7 +1,8 @@
-// Changed pixels kept as a few rectangles: what a page may hold that the screen does not show yet, and
-// what the screen holds that the window does not show yet. The record is conservative: adding never
-// loses a pixel; past kMaxRects rectangles the two whose bounding box wastes least are merged, so the
-// record may grow to pixels that did not change but stays cheap to keep and to walk.
+// Changed pixels kept as a few rectangles: what a page may hold that the screen does not show yet,
+// what the screen holds that the window does not show yet, what a window's buffer still lacks. The
+// record is conservative: adding never loses a pixel; past kMaxRects rectangles the two whose bounding
+// box wastes least are merged, so the record may grow to pixels that did not change but stays cheap
+// to keep and to walk.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 
 #include "common/Geometry.h"
 
-namespace DUVEX {
+namespace ENGINEKIT {
 
 class Damage {
 public:
@@ -29,4 +30,4 @@ private:
     std::vector<LuRect> rects_;
 };
 
-}  // namespace DUVEX
+}  // namespace ENGINEKIT
