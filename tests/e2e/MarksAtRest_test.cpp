@@ -104,6 +104,9 @@ TEST_F(MarksAtRest, AtRestOnlyTheChangedRectangleReachesTheWindow) {
     ASSERT_TRUE(Board().Tile(tile).selected);
     Run(1500);  // the sweep is over
 
+    // The software engine presents into SDL's window surface, which the test paints over; the GL engine
+    // draws the window itself (its partial presents: TrivexTest.APresentOfWhatChangedShowsWhatAWholePresentShows).
+    if (MIVOR::RunningEngine() != 0) GTEST_SKIP() << "the GL engine does not present through SDL's window surface";
     SDL_Surface* window = SDL_GetWindowSurface(static_cast<SDL_Window*>(MIVOR::GetHwnd()));
     ASSERT_NE(window, nullptr) << SDL_GetError();
     ASSERT_EQ(window->format->BytesPerPixel, 4);
