@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
                                 {"NoOrdering", &SOLVER::SolverOptions::ordering},
                                 {"NoPruning", &SOLVER::SolverOptions::pruning},
                                 {"NoRestarts", &SOLVER::SolverOptions::restarts},
-                                {"NoPairings", &SOLVER::SolverOptions::pairings}};
+                                {"NoPairings", &SOLVER::SolverOptions::pairings},
+                                {"NoLooseRule", &SOLVER::SolverOptions::looseRule}};
     std::vector<std::pair<std::string, Run>> techniques;
     for (const Variant& v : variants) {
         SOLVER::SolverOptions o = quick;

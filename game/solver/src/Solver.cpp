@@ -14,6 +14,10 @@
 //     for (by stacking, or standing in one row): a pairing whose pairs would wait for each other in
 //     a circle with each pairing the other group has left is dropped, and a group left one pairing
 //     is committed (the pairings);
+//   - drops a position whose tiles could not all go even under a looser rule, where a tile may go
+//     whenever another open tile of its group is free with it or gone before it (the looser game:
+//     it finds groups whose tiles are never free two at a time, and with them most dead ends long
+//     before the board stops);
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -176,6 +180,8 @@ struct Solver::Impl {
         return !dead;
     }
     bool OutOfBudget();
+    bool LooseClears();
+    void LooseTake(int t, int& left);
     bool Search();
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
@@ -210,6 +216,10 @@ struct Solver::Impl {
     std::vector<std::pair<int, int>> ranked, candidates;
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
+    // The looser game's state (see LooseClears).
+    std::vector<uint8_t> looseGone, looseUnlocked;
+    std::vector<uint16_t> looseCover, looseLeft, looseRight;
+    std::vector<int> looseFree, looseQueue;
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
     // other: a pairing is dropped when its pairs and those of every remaining pairing of another group
@@ -889,6 +899,73 @@ bool Solver::Impl::OutOfBudget() {
     return aborted;
 }
 
+// Whether the tiles left could all go under a looser rule: an open tile may go whenever it is free and
+// another open tile of its group is free at the same time or has gone before it (partners are not used
+// up), a committed pair when both its tiles are free. Every real line is a line of the looser game, and
+// there taking a tile never stops another from going, so taking whatever may go until nothing can is
+// the most that could ever go: a tile left over proves the position lost. It catches boards where the
+// tiles of some group are never free two at a time, whatever is played elsewhere.
+bool Solver::Impl::LooseClears() {
+    looseGone.assign(removed.begin(), removed.end());
+    looseCover.assign(cover.begin(), cover.end());
+    looseLeft.assign(left.begin(), left.end());
+    looseRight.assign(right.begin(), right.end());
+    looseFree.assign(groupStart.size() - 1, 0);
+    looseUnlocked.assign(groupStart.size() - 1, 0);
+    looseQueue.clear();
+    for (size_t t = 0; t < removed.size(); ++t) {
+        if (!removed[t] && freeFlag[t]) looseQueue.push_back(static_cast<int>(t));
+    }
+    const auto isFree = [&](int t) {
+        const size_t s = static_cast<size_t>(t);
+        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
+    };
+    int left = remaining;
+    while (!looseQueue.empty() && left > 0) {
+        const int t = looseQueue.back();
+        looseQueue.pop_back();
+        if (looseGone[static_cast<size_t>(t)]) continue;
+        const int p = Partner(t);
+        if (p >= 0) {
+            if (isFree(p)) {
+                LooseTake(t, left);
+                LooseTake(p, left);
+            }
+            continue;
+        }
+        const size_t g = static_cast<size_t>(group[static_cast<size_t>(t)]);
+        if (looseUnlocked[g]) {
+            LooseTake(t, left);
+            continue;
+        }
+        if (++looseFree[g] < 2) continue;
+        looseUnlocked[g] = 1;
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int u = groupTiles[static_cast<size_t>(i)];
+            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && isFree(u)) LooseTake(u, left);
+        }
+    }
+    return left == 0;
+}
+
+// Takes t in the looser game and queues the tiles its going sets free.
+void Solver::Impl::LooseTake(int t, int& left) {
+    const size_t s = static_cast<size_t>(t);
+    looseGone[s] = 1;
+    --left;
+    const Geometry& geo = geometry;
+    const auto release = [&](int d, std::vector<uint16_t>& count) {
+        const size_t ds = static_cast<size_t>(d);
+        if (looseGone[ds]) return;
+        const bool was = looseCover[ds] == 0 && (easy || looseLeft[ds] == 0 || looseRight[ds] == 0);
+        --count[ds];
+        if (!was && looseCover[ds] == 0 && (easy || looseLeft[ds] == 0 || looseRight[ds] == 0)) looseQueue.push_back(d);
+    };
+    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
+    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
+    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) release(geo.rightOf[static_cast<size_t>(i)], looseRight);
+}
+
 bool Solver::Impl::Search() {
     ++nodes;
     if (OutOfBudget()) return false;
@@ -900,6 +977,11 @@ bool Solver::Impl::Search() {
     }
     if (remaining == 0) return true;
     if (opt.transpositions && table.Contains(h1, h2)) {
+        UndoTo(mark);
+        return false;
+    }
+    if (opt.looseRule && !LooseClears()) {
+        if (opt.transpositions) table.Insert(h1, h2);
         UndoTo(mark);
         return false;
     }
