@@ -167,18 +167,10 @@ struct Solver::Impl {
         return restart == 0 ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
     }
     bool ChooseBranch(int& tile, std::vector<int>& partners);
-    // Whether committing a to b leaves the committed pairs free of circles (always, without pruning).
-    bool Viable(int a, int b) {
-        if (!opt.pruning || !stackingHolds) return true;
-        if (!PairingOpen(a, b)) return false;
-        // Nothing need go before two free tiles, so they close no circle.
-        if (Free(a) && Free(b)) return true;
-        const size_t mark = trail.size();
-        Commit(a, b);
-        const bool dead = CommitmentsDeadlock(mark);
-        UndoTo(mark);
-        return !dead;
-    }
+    // Whether a may still be committed to b as far as the pairings say (always, without pruning). A
+    // commitment that closes a circle of waiting is refused by the position it leads to: checking it
+    // here as well, for every candidate of every group, cost more than the positions it saved.
+    bool Viable(int a, int b) const { return !opt.pruning || !stackingHolds || PairingOpen(a, b); }
     bool OutOfBudget();
     bool LooseClears();
     void LooseTake(int t, int& left);
