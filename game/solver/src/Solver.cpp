@@ -179,7 +179,9 @@ struct Solver::Impl {
         const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
-                             branchStack.capacity() * sizeof(int);
+                             branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
+                             (looseCover.capacity() + looseLeft.capacity() + looseRight.capacity()) * 2 +
+                             (looseFree.capacity() + looseQueue.capacity()) * sizeof(int);
         peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
     }
 
