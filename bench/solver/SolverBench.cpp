@@ -103,6 +103,20 @@ Run SolveDeals(SOLVER::Solver& solver, Dealt& dealt, uint32_t first, int count, 
 // machine under any load, which is how a change to the search is judged.
 void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, uint64_t limit) {
     if (count <= 0) return;
+    // SORVALY_SOLVER_DEALS=n,n,... follows only the deals named (the turtle's undecided ones, say) on
+    // each layout asked for.
+    std::vector<uint32_t> numbers;
+    if (const char* only = std::getenv("SORVALY_SOLVER_DEALS")) {
+        for (const char* at = only; *at;) {
+            char* end = nullptr;
+            numbers.push_back(static_cast<uint32_t>(std::strtoul(at, &end, 10)));
+            at = *end ? end + 1 : end;
+        }
+        if (numbers.empty()) return;
+        count = static_cast<int>(numbers.size());
+    } else {
+        for (int k = 0; k < count; ++k) numbers.push_back(first + static_cast<uint32_t>(k));
+    }
     SOLVER::Solver solver;
     SOLVER::SolverOptions options;
     options.budget = std::chrono::hours(1);
@@ -111,18 +125,6 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     std::vector<uint64_t> nodes;
     uint64_t total = 0;
     std::string open;
-    // SORVALY_SOLVER_DEALS=n,n,... follows only the deals named (the turtle's undecided ones, say).
-    std::vector<uint32_t> numbers;
-    if (const char* only = std::getenv("SORVALY_SOLVER_DEALS")) {
-        for (const char* at = only; *at;) {
-            char* end = nullptr;
-            numbers.push_back(static_cast<uint32_t>(std::strtoul(at, &end, 10)));
-            at = *end ? end + 1 : end;
-        }
-        count = static_cast<int>(numbers.size());
-    } else {
-        for (int k = 0; k < count; ++k) numbers.push_back(first + static_cast<uint32_t>(k));
-    }
     for (int k = 0; k < count; ++k) {
         const SOLVER::SolverAnswer answer = solver.Solve(dealt.Deal(numbers[static_cast<size_t>(k)]), options);
         winnable += answer.verdict == SOLVER::Verdict::Winnable;
