@@ -173,7 +173,7 @@ struct Solver::Impl {
     bool Viable(int a, int b) const { return !opt.pruning || !stackingHolds || PairingOpen(a, b); }
     bool OutOfBudget();
     bool LooseClears();
-    void LooseTake(int t, int& left);
+    void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
     bool Search();
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
@@ -914,39 +914,39 @@ bool Solver::Impl::LooseClears() {
         const size_t s = static_cast<size_t>(t);
         return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
     };
-    int left = remaining;
-    while (!looseQueue.empty() && left > 0) {
+    int rest = remaining;
+    while (!looseQueue.empty() && rest > 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
         if (looseGone[static_cast<size_t>(t)]) continue;
         const int p = Partner(t);
         if (p >= 0) {
             if (isFree(p)) {
-                LooseTake(t, left);
-                LooseTake(p, left);
+                LooseTake(t, rest);
+                LooseTake(p, rest);
             }
             continue;
         }
         const size_t g = static_cast<size_t>(group[static_cast<size_t>(t)]);
         if (looseUnlocked[g]) {
-            LooseTake(t, left);
+            LooseTake(t, rest);
             continue;
         }
         if (++looseFree[g] < 2) continue;
         looseUnlocked[g] = 1;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int u = groupTiles[static_cast<size_t>(i)];
-            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && isFree(u)) LooseTake(u, left);
+            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && isFree(u)) LooseTake(u, rest);
         }
     }
-    return left == 0;
+    return rest == 0;
 }
 
 // Takes t in the looser game and queues the tiles its going sets free.
-void Solver::Impl::LooseTake(int t, int& left) {
+void Solver::Impl::LooseTake(int t, int& rest) {
     const size_t s = static_cast<size_t>(t);
     looseGone[s] = 1;
-    --left;
+    --rest;
     const Geometry& geo = geometry;
     const auto release = [&](int d, std::vector<uint16_t>& count) {
         const size_t ds = static_cast<size_t>(d);
