@@ -174,6 +174,10 @@ struct Solver::Impl {
     bool OutOfBudget();
     bool LooseClears();
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
+    bool LooseFree(int t) const {
+        const size_t s = static_cast<size_t>(t);
+        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
+    }
     bool Search();
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
@@ -910,10 +914,6 @@ bool Solver::Impl::LooseClears() {
     for (size_t t = 0; t < removed.size(); ++t) {
         if (!removed[t] && freeFlag[t]) looseQueue.push_back(static_cast<int>(t));
     }
-    const auto isFree = [&](int t) {
-        const size_t s = static_cast<size_t>(t);
-        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
-    };
     int rest = remaining;
     while (!looseQueue.empty() && rest > 0) {
         const int t = looseQueue.back();
@@ -921,7 +921,7 @@ bool Solver::Impl::LooseClears() {
         if (looseGone[static_cast<size_t>(t)]) continue;
         const int p = Partner(t);
         if (p >= 0) {
-            if (isFree(p)) {
+            if (LooseFree(p)) {
                 LooseTake(t, rest);
                 LooseTake(p, rest);
             }
@@ -936,7 +936,7 @@ bool Solver::Impl::LooseClears() {
         looseUnlocked[g] = 1;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int u = groupTiles[static_cast<size_t>(i)];
-            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && isFree(u)) LooseTake(u, rest);
+            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && LooseFree(u)) LooseTake(u, rest);
         }
     }
     return rest == 0;
@@ -951,9 +951,9 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     const auto release = [&](int d, std::vector<uint16_t>& count) {
         const size_t ds = static_cast<size_t>(d);
         if (looseGone[ds]) return;
-        const bool was = looseCover[ds] == 0 && (easy || looseLeft[ds] == 0 || looseRight[ds] == 0);
+        const bool was = LooseFree(d);
         --count[ds];
-        if (!was && looseCover[ds] == 0 && (easy || looseLeft[ds] == 0 || looseRight[ds] == 0)) looseQueue.push_back(d);
+        if (!was && LooseFree(d)) looseQueue.push_back(d);
     };
     for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
     for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
