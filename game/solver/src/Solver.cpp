@@ -910,15 +910,18 @@ bool Solver::Impl::LooseClears() {
     looseRight.assign(right.begin(), right.end());
     looseFree.assign(groupStart.size() - 1, 0);
     looseUnlocked.assign(groupStart.size() - 1, 0);
+    // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
     looseQueue.clear();
     for (size_t t = 0; t < removed.size(); ++t) {
-        if (!removed[t] && freeFlag[t]) looseQueue.push_back(static_cast<int>(t));
+        if (!freeFlag[t]) continue;  // a removed tile is never marked free
+        looseGone[t] = 2;
+        looseQueue.push_back(static_cast<int>(t));
     }
     int rest = remaining;
     while (!looseQueue.empty() && rest > 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
-        if (looseGone[static_cast<size_t>(t)]) continue;
+        if (looseGone[static_cast<size_t>(t)] == 1) continue;
         const int p = Partner(t);
         if (p >= 0) {
             if (LooseFree(p)) {
@@ -936,7 +939,7 @@ bool Solver::Impl::LooseClears() {
         looseUnlocked[g] = 1;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int u = groupTiles[static_cast<size_t>(i)];
-            if (!looseGone[static_cast<size_t>(u)] && Partner(u) < 0 && LooseFree(u)) LooseTake(u, rest);
+            if (looseGone[static_cast<size_t>(u)] == 2 && Partner(u) < 0) LooseTake(u, rest);
         }
     }
     return rest == 0;
@@ -950,10 +953,12 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     const Geometry& geo = geometry;
     const auto release = [&](int d, std::vector<uint16_t>& count) {
         const size_t ds = static_cast<size_t>(d);
-        if (looseGone[ds]) return;
-        const bool was = LooseFree(d);
+        if (looseGone[ds] == 1) return;
         --count[ds];
-        if (!was && LooseFree(d)) looseQueue.push_back(d);
+        if (looseGone[ds] == 0 && LooseFree(d)) {
+            looseGone[ds] = 2;
+            looseQueue.push_back(d);
+        }
     };
     for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
     for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
