@@ -99,6 +99,57 @@ Run SolveDeals(SOLVER::Solver& solver, Dealt& dealt, uint32_t first, int count, 
     return run;
 }
 
+// The positions each deal took, with a limit on positions instead of time: the same figures on any
+// machine under any load, which is how a change to the search is judged.
+void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, uint64_t limit) {
+    if (count <= 0) return;
+    // SORVALY_SOLVER_DEALS=n,n,... follows only the deals named (the turtle's undecided ones, say) on
+    // each layout asked for.
+    std::vector<uint32_t> numbers;
+    if (const char* only = std::getenv("SORVALY_SOLVER_DEALS")) {
+        for (const char* at = only; *at;) {
+            char* end = nullptr;
+            numbers.push_back(static_cast<uint32_t>(std::strtoul(at, &end, 10)));
+            at = *end ? end + 1 : end;
+        }
+        if (numbers.empty()) return;
+        count = static_cast<int>(numbers.size());
+    } else {
+        for (int k = 0; k < count; ++k) numbers.push_back(first + static_cast<uint32_t>(k));
+    }
+    SOLVER::Solver solver;
+    SOLVER::SolverOptions options;
+    options.budget = std::chrono::hours(1);
+    options.nodeLimit = limit;
+    int winnable = 0, lost = 0;
+    std::vector<uint64_t> nodes;
+    uint64_t total = 0;
+    std::string open;
+    for (int k = 0; k < count; ++k) {
+        const SOLVER::SolverAnswer answer = solver.Solve(dealt.Deal(numbers[static_cast<size_t>(k)]), options);
+        winnable += answer.verdict == SOLVER::Verdict::Winnable;
+        lost += answer.verdict == SOLVER::Verdict::NotWinnable;
+        if (answer.verdict == SOLVER::Verdict::Undecided) {
+            open.push_back(' ');
+            open.append(std::to_string(numbers[static_cast<size_t>(k)]));
+        }
+        if (std::getenv("SORVALY_SOLVER_DEALS")) {
+            const char* verdicts[] = {"winnable", "lost", "undecided"};
+            std::printf("deal %u: %s after %llu positions\n", numbers[static_cast<size_t>(k)],
+                        verdicts[static_cast<int>(answer.verdict)], static_cast<unsigned long long>(answer.nodes));
+        }
+        nodes.push_back(answer.nodes);
+        total += answer.nodes;
+    }
+    std::sort(nodes.begin(), nodes.end());
+    const auto at = [&](double p) { return nodes[std::min(nodes.size() - 1, static_cast<size_t>(p * static_cast<double>(nodes.size())))]; };
+    std::printf("POSITIONS %s: %d deals at %llu: %d winnable, %d lost, %d undecided; median %llu, p90 %llu, p99 %llu, total %llu\n",
+                name, count, static_cast<unsigned long long>(limit), winnable, lost, count - winnable - lost,
+                static_cast<unsigned long long>(at(0.5)), static_cast<unsigned long long>(at(0.9)),
+                static_cast<unsigned long long>(at(0.99)), static_cast<unsigned long long>(total));
+    std::printf("POSITIONS %s undecided:%s\n", name, open.c_str());
+}
+
 double Percentile(const std::vector<double>& sorted, double p) {
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
 }
@@ -126,6 +177,17 @@ BENCHMARK(BM_WinnableDeal)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SORVALY_SOLVER_POSITIONS=limit[,turtle deals[,garden deals]] counts positions instead of timing.
+    if (const char* spec = std::getenv("SORVALY_SOLVER_POSITIONS")) {
+        unsigned long long limit = 20000;
+        int turtles = 1000, gardens = 200;
+        std::sscanf(spec, "%llu,%d,%d", &limit, &turtles, &gardens);
+        Dealt turtle(TurtleTiles());
+        CountPositions(turtle, "turtle", 20000001, turtles, limit);
+        Dealt large(LayoutTiles(std::string(SORVALY_LAYOUT_DIR) + "/13-garden.txt"));
+        CountPositions(large, "garden", 1, gardens, limit);
+        return 0;
+    }
     const auto medians = RunForMedians(argc, argv);
     if (!medians) return 1;
 
@@ -154,7 +216,8 @@ int main(int argc, char** argv) {
                                 {"NoOrdering", &SOLVER::SolverOptions::ordering},
                                 {"NoPruning", &SOLVER::SolverOptions::pruning},
                                 {"NoRestarts", &SOLVER::SolverOptions::restarts},
-                                {"NoPairings", &SOLVER::SolverOptions::pairings}};
+                                {"NoPairings", &SOLVER::SolverOptions::pairings},
+                                {"NoLooseRule", &SOLVER::SolverOptions::looseRule}};
     std::vector<std::pair<std::string, Run>> techniques;
     for (const Variant& v : variants) {
         SOLVER::SolverOptions o = quick;

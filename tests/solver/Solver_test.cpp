@@ -164,8 +164,11 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     std::mt19937 rng(20261213);
     SOLVER::Solver solver;
     SOLVER::SolverOptions plain;
-    plain.safeMoves = plain.transpositions = plain.ordering = plain.pruning = false;
+    plain.safeMoves = plain.transpositions = plain.ordering = plain.pruning = plain.looseRule = false;
     plain.budget = std::chrono::milliseconds(200);
+    // The looser game on its own: the one proof of a loss left to the bare search.
+    SOLVER::SolverOptions loose = plain;
+    loose.looseRule = true;
     int counts[2][2] = {};  // [rule][winnable]
     for (int round = 0; round < 400; ++round) {
         const std::vector<Cell> cells = RandomLayout(rng, 12 + static_cast<int>(rng() % 25));
@@ -182,9 +185,11 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
         ASSERT_NE(answer.verdict, Verdict::Undecided);
         EXPECT_EQ(answer.verdict == Verdict::Winnable, expected);
         // Without its techniques the search may run out of time, but it must never answer otherwise.
-        const Verdict bare = solver.Solve(position, plain).verdict;
-        if (bare != Verdict::Undecided) {
-            EXPECT_EQ(bare, answer.verdict) << "a technique changed the answer";
+        for (const SOLVER::SolverOptions* options : {&plain, &loose}) {
+            const Verdict bare = solver.Solve(position, *options).verdict;
+            if (bare != Verdict::Undecided) {
+                EXPECT_EQ(bare, answer.verdict) << "a technique changed the answer (looser game " << options->looseRule << ")";
+            }
         }
         ++counts[round % 2][expected ? 1 : 0];
         if (answer.verdict == Verdict::Winnable) {

@@ -14,6 +14,10 @@
 //     for (by stacking, or standing in one row): a pairing whose pairs would wait for each other in
 //     a circle with each pairing the other group has left is dropped, and a group left one pairing
 //     is committed (the pairings);
+//   - drops a position whose tiles could not all go even under a looser rule, where a tile may go
+//     whenever another open tile of its group is free with it or gone before it (the looser game:
+//     it finds groups whose tiles are never free two at a time, and with them most dead ends long
+//     before the board stops);
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -163,25 +167,25 @@ struct Solver::Impl {
         return restart == 0 ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
     }
     bool ChooseBranch(int& tile, std::vector<int>& partners);
-    // Whether committing a to b leaves the committed pairs free of circles (always, without pruning).
-    bool Viable(int a, int b) {
-        if (!opt.pruning || !stackingHolds) return true;
-        if (!PairingOpen(a, b)) return false;
-        // Nothing need go before two free tiles, so they close no circle.
-        if (Free(a) && Free(b)) return true;
-        const size_t mark = trail.size();
-        Commit(a, b);
-        const bool dead = CommitmentsDeadlock(mark);
-        UndoTo(mark);
-        return !dead;
-    }
+    // Whether a may still be committed to b as far as the pairings say (always, without pruning). A
+    // commitment that closes a circle of waiting is refused by the position it leads to: checking it
+    // here as well, for every candidate of every group, cost more than the positions it saved.
+    bool Viable(int a, int b) const { return !opt.pruning || !stackingHolds || PairingOpen(a, b); }
     bool OutOfBudget();
+    bool LooseClears();
+    void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
+    bool LooseFree(int t) const {
+        const size_t s = static_cast<size_t>(t);
+        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
+    }
     bool Search();
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
-                             branchStack.capacity() * sizeof(int);
+                             branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
+                             (looseCover.capacity() + looseLeft.capacity() + looseRight.capacity()) * 2 +
+                             (looseFree.capacity() + looseQueue.capacity()) * sizeof(int);
         peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
     }
 
@@ -210,6 +214,10 @@ struct Solver::Impl {
     std::vector<std::pair<int, int>> ranked, candidates;
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
+    // The looser game's state (see LooseClears).
+    std::vector<uint8_t> looseGone, looseUnlocked;
+    std::vector<uint16_t> looseCover, looseLeft, looseRight;
+    std::vector<int> looseFree, looseQueue;
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
     // other: a pairing is dropped when its pairs and those of every remaining pairing of another group
@@ -889,6 +897,74 @@ bool Solver::Impl::OutOfBudget() {
     return aborted;
 }
 
+// Whether the tiles left could all go under a looser rule: an open tile may go whenever it is free and
+// another open tile of its group is free at the same time or has gone before it (partners are not used
+// up), a committed pair when both its tiles are free. Every real line is a line of the looser game, and
+// there taking a tile never stops another from going, so taking whatever may go until nothing can is
+// the most that could ever go: a tile left over proves the position lost. It catches boards where the
+// tiles of some group are never free two at a time, whatever is played elsewhere.
+bool Solver::Impl::LooseClears() {
+    looseGone.assign(removed.begin(), removed.end());
+    looseCover.assign(cover.begin(), cover.end());
+    looseLeft.assign(left.begin(), left.end());
+    looseRight.assign(right.begin(), right.end());
+    looseFree.assign(groupStart.size() - 1, 0);
+    looseUnlocked.assign(groupStart.size() - 1, 0);
+    // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
+    looseQueue.clear();
+    for (size_t t = 0; t < removed.size(); ++t) {
+        if (!freeFlag[t]) continue;  // a removed tile is never marked free
+        looseGone[t] = 2;
+        looseQueue.push_back(static_cast<int>(t));
+    }
+    int rest = remaining;
+    while (!looseQueue.empty() && rest > 0) {
+        const int t = looseQueue.back();
+        looseQueue.pop_back();
+        if (looseGone[static_cast<size_t>(t)] == 1) continue;
+        const int p = Partner(t);
+        if (p >= 0) {
+            if (LooseFree(p)) {
+                LooseTake(t, rest);
+                LooseTake(p, rest);
+            }
+            continue;
+        }
+        const size_t g = static_cast<size_t>(group[static_cast<size_t>(t)]);
+        if (looseUnlocked[g]) {
+            LooseTake(t, rest);
+            continue;
+        }
+        if (++looseFree[g] < 2) continue;
+        looseUnlocked[g] = 1;
+        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
+            const int u = groupTiles[static_cast<size_t>(i)];
+            if (looseGone[static_cast<size_t>(u)] == 2 && Partner(u) < 0) LooseTake(u, rest);
+        }
+    }
+    return rest == 0;
+}
+
+// Takes t in the looser game and queues the tiles its going sets free.
+void Solver::Impl::LooseTake(int t, int& rest) {
+    const size_t s = static_cast<size_t>(t);
+    looseGone[s] = 1;
+    --rest;
+    const Geometry& geo = geometry;
+    const auto release = [&](int d, std::vector<uint16_t>& count) {
+        const size_t ds = static_cast<size_t>(d);
+        if (looseGone[ds] == 1) return;
+        --count[ds];
+        if (looseGone[ds] == 0 && LooseFree(d)) {
+            looseGone[ds] = 2;
+            looseQueue.push_back(d);
+        }
+    };
+    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
+    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
+    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) release(geo.rightOf[static_cast<size_t>(i)], looseRight);
+}
+
 bool Solver::Impl::Search() {
     ++nodes;
     if (OutOfBudget()) return false;
@@ -900,6 +976,11 @@ bool Solver::Impl::Search() {
     }
     if (remaining == 0) return true;
     if (opt.transpositions && table.Contains(h1, h2)) {
+        UndoTo(mark);
+        return false;
+    }
+    if (opt.looseRule && !LooseClears()) {
+        if (opt.transpositions) table.Insert(h1, h2);
         UndoTo(mark);
         return false;
     }

@@ -68,6 +68,7 @@ struct SolverOptions {
     bool pruning = true;        // drop positions where a face group can no longer be paired
     bool restarts = true;       // start again with a shaken ordering after runs of growing length
     bool pairings = true;       // weigh each face group's possible pairings against the others' before choosing
+    bool looseRule = true;      // drop positions that could not be cleared even if partners were not used up
     size_t tableBytesLimit = size_t{64} << 20;  // cap on the transposition table
 };
 
