@@ -9,7 +9,8 @@
 //   GameIdleCpuPercentWithMusic  the same while a game tune plays, streamed from the music cache (the
 //                        mixer's thread included; the tune is rendered into the cache first)
 //   GameIdleCpuPercentWithMusicLive  the same tune played through the synthesiser (no cache); both start
-//                        the tune again before they are measured, so that both play the same stretch
+//                        the tune again before they are measured, so that both play the same stretch;
+//                        the game's first tune, the sparsest at its start (SORVALY_BENCH_TUNE=1..7 picks another)
 //   GameIdleCpuPercentSelected   the same as GameIdleCpuPercent with one tile selected
 //   GameIdleCpuSelectedToIdle, GameIdleCpuMusicToLive  the ratios of those medians
 //   GameWakeupsPerSecond[WithMusic|WithMusicLive|Selected]  context switches per second of the whole process (all
@@ -74,6 +75,10 @@ struct Rest {
     double wakeupsPerSecond;
 };
 
+// The game tune the synthesiser plays with the fewest notes at once at its start, where the figures with
+// music are taken: the one the cache saves least on.
+constexpr int kSparsestTune = 1;
+
 // A figure's line; SORVALY_BENCH_SUFFIX names the set-up where the figures of more than one are kept
 // side by side (scripts/run-bench.sh also runs the game on a virtual X server).
 void Bench(const char* name, int decimals, double value, const char* unit) {
@@ -118,6 +123,9 @@ int main(int argc, char** argv) {
         if (argv[i][0] != '-') idleSeconds = std::atof(argv[i]);
     }
     PrepareSettings();
+    const char* tuneSetting = std::getenv("SORVALY_BENCH_TUNE");
+    const int tune = std::clamp(tuneSetting ? std::atoi(tuneSetting) : kSparsestTune, 1, 7);
+    std::fprintf(stderr, "the game's tune: playing%d\n", tune);
     // No tune is rendered into the cache while the starts are timed.
     SOUND::cache::Enable(false);
 
@@ -151,6 +159,9 @@ int main(int argc, char** argv) {
         // A board showing: MAHJONGG_EASY dealt, the pointer resting on the background.
         game.SetGameType(static_cast<int32_t>(BOARD::GameType::MahjonggEasy));
         game.ChangeState(kStateMahjonggEasy);
+        // A game picks one of its tunes at random, and they differ threefold in what the synthesiser costs:
+        // one stated tune, so that runs compare (SORVALY_BENCH_TUNE, 1 to 7).
+        game.PlayGameMusic(tune - 1);
         appbench::RunLoop(game, 1.0);
         std::vector<double> redraws;
         for (int i = 0; i < 30; ++i) {
