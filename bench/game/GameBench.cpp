@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppBench.h"
@@ -86,16 +87,11 @@ void Bench(const char* name, int decimals, double value, const char* unit) {
     std::printf("BENCH %s%s %.*f %s\n", name, suffix ? suffix : "", decimals, value, unit);
 }
 
-std::vector<double> Cpu(const std::vector<Rest>& rests) {
+// The median of one figure of the rounds at rest.
+double MedianOf(const std::vector<Rest>& rests, double Rest::*figure) {
     std::vector<double> v;
-    for (const Rest& r : rests) v.push_back(r.cpuPercent);
-    return v;
-}
-
-std::vector<double> Wakeups(const std::vector<Rest>& rests) {
-    std::vector<double> v;
-    for (const Rest& r : rests) v.push_back(r.wakeupsPerSecond);
-    return v;
+    for (const Rest& r : rests) v.push_back(r.*figure);
+    return Median(std::move(v));
 }
 
 void ClickTile(Roviz& game, int index) {
@@ -236,18 +232,18 @@ int main(int argc, char** argv) {
         Bench("PlayToIntroMs", 1, Median(toIntro), "ms");
         Bench("StartToDialogMsFirst", 1, toDialog.front(), "ms");
         Bench("PlayToIntroMsFirst", 1, toIntro.front(), "ms");
-        const double idleCpu = Median(Cpu(idle)), selectedCpu = Median(Cpu(selected));
-        const double musicCpu = Median(Cpu(withMusic)), liveCpu = Median(Cpu(withMusicLive));
+        const double idleCpu = MedianOf(idle, &Rest::cpuPercent), selectedCpu = MedianOf(selected, &Rest::cpuPercent);
+        const double musicCpu = MedianOf(withMusic, &Rest::cpuPercent), liveCpu = MedianOf(withMusicLive, &Rest::cpuPercent);
         Bench("GameIdleCpuPercent", 3, idleCpu, "%");
         Bench("GameIdleCpuPercentSelected", 3, selectedCpu, "%");
         Bench("GameIdleCpuPercentWithMusic", 3, musicCpu, "%");
         Bench("GameIdleCpuPercentWithMusicLive", 3, liveCpu, "%");
         Bench("GameIdleCpuSelectedToIdle", 2, selectedCpu / idleCpu, "x");
         Bench("GameIdleCpuMusicToLive", 3, musicCpu / liveCpu, "x");
-        Bench("GameWakeupsPerSecond", 2, Median(Wakeups(idle)), "1/s");
-        Bench("GameWakeupsPerSecondSelected", 2, Median(Wakeups(selected)), "1/s");
-        Bench("GameWakeupsPerSecondWithMusic", 2, Median(Wakeups(withMusic)), "1/s");
-        Bench("GameWakeupsPerSecondWithMusicLive", 2, Median(Wakeups(withMusicLive)), "1/s");
+        Bench("GameWakeupsPerSecond", 2, MedianOf(idle, &Rest::wakeupsPerSecond), "1/s");
+        Bench("GameWakeupsPerSecondSelected", 2, MedianOf(selected, &Rest::wakeupsPerSecond), "1/s");
+        Bench("GameWakeupsPerSecondWithMusic", 2, MedianOf(withMusic, &Rest::wakeupsPerSecond), "1/s");
+        Bench("GameWakeupsPerSecondWithMusicLive", 2, MedianOf(withMusicLive, &Rest::wakeupsPerSecond), "1/s");
         Bench("GameRssMiB", 1, rss, "MiB");
         Bench("GameAnonMiB", 1, anon, "MiB");
         Bench("FullRedrawMs", 2, Median(redraws), "ms");
