@@ -55,6 +55,13 @@ void PrepareSettings() {
     COMMON::ReloadSettings();
     // The music cache in the run's own folder: the tune is rendered during the run, as on a first start.
     setenv("XDG_CACHE_HOME", (std::string(std::getenv("SORVALY_USER_DIR")) + "/cache").c_str(), 1);
+    // Sound goes to devices that take it in real time, a buffer's time for each buffer, as a sound card
+    // does, and more than one at a time, as the sound servers do (SDL's dummy driver allows one device
+    // only): SDL's disk driver writing to nowhere, the tune from the cache on a device of its own.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+    SOUND::cache::SetDevice("/dev/null");
     LuReg mivor("Mivor");
     mivor.Put("Windowed", true);
     mivor.PutDword("Engine", 0);

@@ -136,10 +136,13 @@ protected:
     // once the device has run that far. Called right after starting a sound with `from` taken just
     // before: the device may have run ahead by any amount in between (the test thread can lose the
     // processor), so the window stretches from before the start to well after it.
-    int PeakSince(long from, long after = kBytesPerSecond / 2) const
+    int PeakSince(long from, long after = kBytesPerSecond / 2) const { return PeakIn(*audio_, from, after); }
+
+    // The same in the output of any device.
+    static int PeakIn(const DiskFile& file, long from, long after = kBytesPerSecond / 2)
     {
-        const long bytes = std::max(Written(), from) + after - from;
-        return Peak(audio_->Samples(from, bytes, std::chrono::seconds(20)));
+        const long bytes = std::max(file.Written(), from) + after - from;
+        return Peak(file.Samples(from, bytes, std::chrono::seconds(20)));
     }
 
     std::unique_ptr<DiskAudio> audio_;
@@ -472,11 +475,13 @@ TEST_F(Music, ClosingTheMixerGivesItsMemoryBackToTheSystem)
 
 // ---- The music cache -----------------------------------------------------------------------------
 
-// A looping tune is rendered into the cache in the background and streamed from there.
+// A looping tune is rendered into the cache in the background and streamed from there, on a device of
+// its own once it starts from the file (which writes to a file of its own here).
 class MusicCache : public Music {
 protected:
     void SetUp() override
     {
+        NewMusicFile();
         Music::SetUp();
         SOUND::cache::Enable(true);
         SOUND::SetErrorHandler([this](const LuString& text) { notes_.push_back(text); });
@@ -486,6 +491,17 @@ protected:
     {
         SOUND::SetErrorHandler({});
         Music::TearDown();
+        SOUND::cache::SetDevice("");
+        music_.reset();
+    }
+
+    // The tune's device opened next writes to a file of its own.
+    void NewMusicFile()
+    {
+        music_.reset();
+        static int count = 0;
+        music_ = std::make_unique<DiskFile>(TempDir() + "/disk-music-" + std::to_string(++count) + ".raw");
+        SOUND::cache::SetDevice(music_->Path());
     }
 
     // Loads `smf` as a tune of that name and plays it looping.
@@ -518,7 +534,12 @@ protected:
 
     uint32_t now_ = 0;
     std::vector<LuString> notes_;
+    std::unique_ptr<DiskFile> music_;
 };
+
+// Past this many bytes of the tune's device after a change, nothing it played before can still reach
+// its file: its buffers are four times the mixer's.
+constexpr long kStreamSettle = 4 * kSettle;
 
 TEST_F(MusicCache, ATunePlaysLiveUntilItsRenderingIsReadyThenFromTheFile)
 {
@@ -534,10 +555,42 @@ TEST_F(MusicCache, ATunePlaysLiveUntilItsRenderingIsReadyThenFromTheFile)
 
     LuMidi::StopAll();
     EXPECT_FALSE(SOUND::cache::Streaming());
-    const long again = Written();
+    const long again = music_->Written();
     Play(midi, "cached1.rmi", smf);
     EXPECT_TRUE(SOUND::cache::Streaming()) << "played from the file at once";
-    EXPECT_GT(PeakSince(again), 1000);
+    EXPECT_GT(PeakIn(*music_, again), 1000);
+    EXPECT_TRUE(notes_.empty()) << notes_.front();
+}
+
+// Started from its file, a tune needs no mixer: the mixer closes after the quiet time, as in a silent
+// game, and the tune plays on its own device, which pauses and closes with it.
+TEST_F(MusicCache, ACachedTunePlaysOnItsOwnDeviceWhileTheMixerCloses)
+{
+    const std::string smf = Smf({60, 64, 67, 72});
+    LuMidi midi;
+    Play(midi, "own.rmi", smf);
+    ASSERT_TRUE(WaitForStream());
+    LuMidi::StopAll();
+    Play(midi, "own.rmi", smf);
+    ASSERT_TRUE(SOUND::cache::Streaming());
+
+    SOUND::Idle(now_ += 50);
+    EXPECT_EQ(SOUND::Idle(now_ += 2000), 0u) << "nothing to wake for";
+    EXPECT_FALSE(SOUND::MixerRunning());
+    const long mixed = Written();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Written(), mixed) << "the mixer is closed";
+    EXPECT_EQ(AudioThreads(), 1) << "the tune's device runs alone";
+    EXPECT_GT(PeakIn(*music_, music_->Written() + kStreamSettle, kBytesPerSecond), 1000) << "the tune plays on";
+
+    LuMidi::PauseAll(true);
+    EXPECT_EQ(PeakIn(*music_, music_->Written() + kStreamSettle), 0) << "paused";
+    LuMidi::PauseAll(false);
+    EXPECT_GT(PeakIn(*music_, music_->Written() + kStreamSettle, kBytesPerSecond), 1000) << "resumed";
+    EXPECT_TRUE(SOUND::cache::Streaming());
+
+    LuMidi::StopAll();
+    EXPECT_EQ(AudioThreads(), 0) << "stopped, its device is closed";
     EXPECT_TRUE(notes_.empty()) << notes_.front();
 }
 
@@ -549,14 +602,16 @@ TEST_F(MusicCache, TheRenderingIsWhatTheSynthesizerPlays)
     auto onePass = [&](bool cached) {
         SOUND::CloseAudio();
         NewOutputFile();
+        NewMusicFile();
         EXPECT_TRUE(SOUND::OpenAudio());
         LuMidi midi;
         Play(midi, "compare.rmi", smf);
         EXPECT_EQ(SOUND::cache::Streaming(), cached);
-        const long from = Written();
-        PeakSince(from, 5 * kBytesPerSecond);
+        const DiskFile& out = cached ? *music_ : *audio_;   // the tune's own device plays the file
+        PeakIn(out, out.Written(), 5 * kBytesPerSecond);
+        // Read while the device still writes (the tune's own device closes with the tune).
+        const std::vector<int16_t> samples = out.Samples(0, out.Written(), std::chrono::seconds(20));
         LuMidi::StopAll();
-        const std::vector<int16_t> samples = audio_->Samples(0, Written(), std::chrono::seconds(20));
         const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 64; });
         return std::vector<int16_t>(first, samples.end());
     };

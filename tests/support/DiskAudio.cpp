@@ -13,18 +13,18 @@
 namespace soundtest {
 
 DiskAudio::DiskAudio(const std::string& file, bool realTime)
-    : file_(file), driver_("SDL_AUDIODRIVER", "disk"), output_("SDL_DISKAUDIOFILE", file), delay_("SDL_DISKAUDIODELAY", "0") {
+    : DiskFile(file), driver_("SDL_AUDIODRIVER", "disk"), output_("SDL_DISKAUDIOFILE", file), delay_("SDL_DISKAUDIODELAY", "0") {
     if (realTime) delay_.Unset();
 }
 
-DiskAudio::~DiskAudio() { std::remove(file_.c_str()); }
+DiskFile::~DiskFile() { std::remove(file_.c_str()); }
 
-long DiskAudio::Written() const {
+long DiskFile::Written() const {
     struct stat st {};
     return stat(file_.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
-std::vector<int16_t> DiskAudio::Samples(long from, long bytes, std::chrono::seconds patience) const {
+std::vector<int16_t> DiskFile::Samples(long from, long bytes, std::chrono::seconds patience) const {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (Written() < from + bytes + 8192) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -5,21 +5,22 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScopedEnv.h"
 
 namespace soundtest {
 
-class DiskAudio {
+// A file a device of SDL's disk driver writes.
+class DiskFile {
 public:
-    // Set before the device is opened. In real time the driver waits one buffer's time per buffer (the
-    // MIDI player steps through a tune by the clock); otherwise it mixes as fast as the machine can.
-    explicit DiskAudio(const std::string& file, bool realTime = false);
-    ~DiskAudio();  // removes the file
-    DiskAudio(const DiskAudio&) = delete;
-    DiskAudio& operator=(const DiskAudio&) = delete;
+    explicit DiskFile(std::string file) : file_(std::move(file)) {}
+    ~DiskFile();  // removes the file
+    DiskFile(const DiskFile&) = delete;
+    DiskFile& operator=(const DiskFile&) = delete;
 
+    const std::string& Path() const { return file_; }
     // Bytes written so far.
     long Written() const;
     // The samples of `bytes` bytes from byte `from` on, once the device has written that far (and a
@@ -29,6 +30,16 @@ public:
 
 private:
     std::string file_;
+};
+
+// The disk driver set up for the scope, writing the devices opened without a name to `file`.
+class DiskAudio : public DiskFile {
+public:
+    // Set before the device is opened. In real time the driver waits one buffer's time per buffer (the
+    // MIDI player steps through a tune by the clock); otherwise it mixes as fast as the machine can.
+    explicit DiskAudio(const std::string& file, bool realTime = false);
+
+private:
     testfiles::ScopedEnv driver_, output_, delay_;
 };
 

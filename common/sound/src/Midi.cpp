@@ -47,7 +47,7 @@ bool StartCurrent()
         const int rate = synth::MixerRate();
         g_music.startedKey = SOUND::cache::Key(music->midi, SOUND::detail::SoundFont(), rate);
         if (auto stream = cache::Find(music->path, music->midi, g_music.startedKey, rate)) {
-            synth::StartStream(std::move(stream));
+            synth::StartStream(std::move(stream), rate);
             g_music.started = music;
             g_music.quiet.Restart();
             return true;
@@ -97,6 +97,15 @@ void SOUND::detail::ReleaseMusic()
     g_music.quiet.Restart();
 }
 
+void SOUND::detail::ReleaseMixerMusic()
+{
+    synth::Release(synth::Leave::OwnDevice);
+    if (!synth::Streaming()) {
+        g_music.started = nullptr;
+        g_music.quiet.Restart();
+    }
+}
+
 namespace {
 
 // The tune the synthesizer plays changes over to its cache file as soon as the file is ready; a cache
@@ -135,6 +144,11 @@ uint32_t SOUND::detail::IdleMusic(uint32_t nowMs)
 bool SOUND::detail::MusicBusy()
 {
     return synth::Busy();
+}
+
+bool SOUND::detail::MusicHoldsMixer()
+{
+    return synth::HoldsMixer();
 }
 
 LuMidi::LuMidi() = default;

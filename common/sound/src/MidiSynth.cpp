@@ -1,5 +1,5 @@
-// The FluidSynth synthesizer behind LuMidi, and the mixer hook through which SDL's audio thread has it
-// render.
+// The FluidSynth synthesizer behind LuMidi, the mixer hook through which SDL's audio thread has it
+// render, and the audio device of its own on which a cache file plays.
 #include "MidiSynth.h"
 
 #include <cstdint>
@@ -18,6 +18,15 @@
 namespace {
 
 namespace synth = SOUND::detail::synth;
+using Stream = SOUND::detail::cache::Stream;
+
+// A cache file started from its beginning plays on an audio device of its own, with buffers four times
+// the mixer's (about 186 ms): SDL's audio thread then wakes some 5 times a second for the tune instead
+// of 22, and the mixer, whose short buffers keep a click with its button, closes while no effect
+// sounds. A tune takes that much longer to start, pause or change loudness, which music can.
+constexpr int kStreamFrames = 8192;
+// Everything renders 16-bit stereo.
+constexpr int kFrameBytes = 2 * int(sizeof(int16_t));
 
 // The render hook reads everything below the mutex under it; only this thread writes it.
 struct SynthState {
@@ -26,12 +35,15 @@ struct SynthState {
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;   // the tune started last; null when stopped
     int64_t liveFrames = 0;             // rendered by the synthesizer since the player started
-    std::unique_ptr<SOUND::detail::cache::Stream> stream;   // the cache file playing, or null
+    std::unique_ptr<Stream> stream;     // the cache file playing, or null
     bool streamFailed = false;
+    SDL_AudioDeviceID streamDevice = 0; // the stream's own device; 0 when it plays through the mixer
+    int streamRate = 0;                 // what that device was opened for
     bool paused = false;
     int volume = 100;                   // 0..100
 };
 SynthState g_state;
+std::string g_streamDeviceName;         // SDL's name of the device cache files play on; empty: the default
 
 float Gain(int volume)
 {
@@ -47,6 +59,20 @@ void ApplyVolume(int16_t* samples, int count, int volume)
         samples[i] = int16_t(int(samples[i]) * volume / 100);
 }
 
+// Fills `bytes` of `buffer` from the cache file playing; silence once it failed. The caller holds the
+// mutex.
+void PlayStream(Uint8* buffer, int bytes)
+{
+    const int frames = bytes / kFrameBytes;
+    auto* samples = reinterpret_cast<int16_t*>(buffer);
+    if (g_state.streamFailed || !g_state.stream->Read(samples, frames)) {
+        g_state.streamFailed = true;
+        std::memset(buffer, 0, size_t(bytes));
+        return;
+    }
+    ApplyVolume(samples, frames * 2, g_state.volume);
+}
+
 // SDL's audio thread, once for every mixer buffer. The buffer holds silence; the effects are mixed
 // into it afterwards.
 void Render(void*, Uint8* buffer, int bytes)
@@ -54,22 +80,92 @@ void Render(void*, Uint8* buffer, int bytes)
     std::lock_guard lock(g_state.mutex);
     if (g_state.paused)
         return;
-    constexpr int kFrameBytes = 2 * int(sizeof(int16_t));
-    const int frames = bytes / kFrameBytes;
     if (g_state.stream) {
-        auto* samples = reinterpret_cast<int16_t*>(buffer);
-        if (g_state.streamFailed || !g_state.stream->Read(samples, frames)) {
-            g_state.streamFailed = true;
-            std::memset(buffer, 0, size_t(bytes));
-            return;
-        }
-        ApplyVolume(samples, frames * 2, g_state.volume);
+        if (!g_state.streamDevice)
+            PlayStream(buffer, bytes);
         return;
     }
     if (!g_state.player)
         return;
+    const int frames = bytes / kFrameBytes;
     fluid_synth_write_s16(g_state.synth, frames, buffer, 0, 2, buffer, 1, 2);
     g_state.liveFrames += frames;
+}
+
+// The audio thread of the stream's own device, once for every buffer, which it hands over unfilled.
+void RenderStream(void*, Uint8* buffer, int bytes)
+{
+    std::lock_guard lock(g_state.mutex);
+    if (g_state.paused || !g_state.stream)
+        std::memset(buffer, 0, size_t(bytes));
+    else
+        PlayStream(buffer, bytes);
+}
+
+// A device for a cache file at `rate` frames a second, not yet running; 0 when there is none to be had,
+// and the file then plays through the mixer. SDL's disk driver writes every device it opens to the one
+// file it is told, unless a device is named, so there it plays through the mixer as well.
+SDL_AudioDeviceID OpenStreamDevice(int rate)
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (g_streamDeviceName.empty() && driver && std::strcmp(driver, "disk") == 0)
+        return 0;
+    SDL_AudioSpec wanted{};
+    wanted.freq = rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kStreamFrames;
+    wanted.callback = RenderStream;
+    SDL_AudioSpec obtained{};
+    // SDL converts for a device that wants another rate or format: the file holds what it holds.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+        g_streamDeviceName.empty() ? nullptr : g_streamDeviceName.c_str(), 0, &wanted, &obtained, 0);
+    // Some drivers have one device only (SDL's dummy driver): said once.
+    static bool told = false;
+    if (device == 0 && !std::exchange(told, true))
+        SOUND::detail::Trace(std::string("tunes play through the mixer: no audio device of their own (") +
+                             SDL_GetError() + ")");
+    return device;
+}
+
+// What a tune played from a cache file leaves when it goes: the file and its device. The device closes
+// before the file goes, and outside the mutex: closing waits for its audio thread, which may be waiting
+// for the mutex.
+struct DetachedStream {
+    std::unique_ptr<Stream> stream;
+    SDL_AudioDeviceID device = 0;
+    int rate = 0;
+
+    DetachedStream() = default;
+    DetachedStream(DetachedStream&&) = default;
+    DetachedStream& operator=(DetachedStream&& other) noexcept
+    {
+        Close();
+        stream = std::move(other.stream);
+        device = std::exchange(other.device, 0);
+        rate = other.rate;
+        return *this;
+    }
+    ~DetachedStream() { Close(); }
+    explicit operator bool() const { return stream != nullptr; }
+
+private:
+    void Close()
+    {
+        if (device)
+            SDL_CloseAudioDevice(std::exchange(device, 0));
+        stream.reset();
+    }
+};
+
+// Takes the cache file playing, and its device, off the state. The caller holds the mutex.
+DetachedStream DetachStream()
+{
+    DetachedStream detached;
+    detached.stream = std::move(g_state.stream);
+    detached.device = std::exchange(g_state.streamDevice, 0);
+    detached.rate = std::exchange(g_state.streamRate, 0);
+    return detached;
 }
 
 // Makes the synthesizer for the running mixer unless there is one. Empty on success, else the reason.
@@ -169,9 +265,9 @@ std::string Start(std::string_view midi, bool loop)
 {
     if (std::string reason = Load(); !reason.empty())
         return reason;
-    std::unique_ptr<cache::Stream> stream;   // freed outside the lock
+    DetachedStream stream;   // closed outside the lock
     std::lock_guard lock(g_state.mutex);
-    stream = std::move(g_state.stream);
+    stream = DetachStream();
     DropPlayer();
     // Whatever the last tune left sounding goes, and its instruments and controllers with it.
     fluid_synth_system_reset(g_state.synth);
@@ -189,14 +285,26 @@ std::string Start(std::string_view midi, bool loop)
     return {};
 }
 
-void StartStream(std::unique_ptr<cache::Stream> stream)
+void StartStream(std::unique_ptr<cache::Stream> stream, int rate)
 {
+    DetachedStream old;   // closed outside the lock
     {
         std::lock_guard lock(g_state.mutex);
         DropPlayer();
-        std::swap(g_state.stream, stream);
-        g_state.streamFailed = false;
+        old = DetachStream();
     }
+    // The device of the tune before plays this one as well, unless the rate changed; a new one is
+    // opened without the lock, and its audio thread starts once it is unpaused.
+    const SDL_AudioDeviceID device = old.device && old.rate == rate ? std::exchange(old.device, 0) : OpenStreamDevice(rate);
+    {
+        std::lock_guard lock(g_state.mutex);
+        g_state.stream = std::move(stream);
+        g_state.streamFailed = false;
+        g_state.streamDevice = device;
+        g_state.streamRate = device ? rate : 0;
+    }
+    if (device)
+        SDL_PauseAudioDevice(device, 0);
     if (FreeSynth())
         ReturnFreedMemory();
 }
@@ -232,10 +340,10 @@ bool StreamFailed()
 
 void Stop()
 {
-    std::unique_ptr<cache::Stream> stream;   // freed outside the lock
+    DetachedStream stream;   // closed outside the lock
     std::lock_guard lock(g_state.mutex);
     DropPlayer();
-    stream = std::move(g_state.stream);
+    stream = DetachStream();
 }
 
 void Pause(bool paused)
@@ -261,15 +369,31 @@ bool Busy()
            (g_state.paused || fluid_player_get_status(g_state.player) == FLUID_PLAYER_PLAYING);
 }
 
-bool Release()
+bool HoldsMixer()
 {
-    std::unique_ptr<cache::Stream> stream;
     {
         std::lock_guard lock(g_state.mutex);
-        stream = std::move(g_state.stream);
+        if (g_state.streamDevice)
+            return false;
+    }
+    return Busy();
+}
+
+bool Release(Leave leave)
+{
+    DetachedStream stream;   // closed outside the lock
+    {
+        std::lock_guard lock(g_state.mutex);
+        if (leave == Leave::Nothing || !g_state.streamDevice)
+            stream = DetachStream();
     }
     const bool synthFreed = FreeSynth();
-    return synthFreed || stream != nullptr;
+    return synthFreed || stream;
+}
+
+void SetStreamDevice(std::string name)
+{
+    g_streamDeviceName = std::move(name);
 }
 
 }  // namespace SOUND::detail::synth

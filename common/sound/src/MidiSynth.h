@@ -6,8 +6,9 @@
 // with none there, with the settings the game's tunes need (see MidiSynth.cpp), and freed when the
 // mixer closes or no tune has played for a while.
 //
-// A looping tune whose cache file is ready plays from that file instead (MusicCache.h): the hook then
-// streams it, and no synthesizer is held.
+// A looping tune whose cache file is ready plays from that file instead (MusicCache.h), on an audio
+// device of its own, and no synthesizer is held; one that changes over to its file while it plays
+// streams it through the hook, so that it goes on without a gap.
 //
 // Everything here is called on the thread that plays the sounds; SDL's audio thread only renders. The
 // synthesizer renders 16-bit stereo, the only format the mixer is opened with.
@@ -48,8 +49,12 @@ void Connect();
 // played; makes the synthesizer first when there is none. While paused the tune waits for
 // Pause(false). Empty on success, else the reason.
 std::string Start(std::string_view midi, bool loop);
-// Plays a cache file in place of whatever played, from its start; frees the synthesizer.
-void StartStream(std::unique_ptr<cache::Stream> stream);
+// Plays a cache file rendered at `rate` in place of whatever played, from its start, on its own device
+// (through the mixer where there is none to be had); frees the synthesizer.
+void StartStream(std::unique_ptr<cache::Stream> stream, int rate);
+// SDL's name of the device cache files play on (the next one opened); empty for the default device.
+// SDL's disk driver takes it as the file to write.
+void SetStreamDevice(std::string name);
 // Changes a tune the synthesizer plays over to its cache file, at the same place, and frees the
 // synthesizer; false (the synthesizer plays on) when there is no such tune or the file cannot seek.
 bool HandOver(std::unique_ptr<cache::Stream> stream);
@@ -65,7 +70,11 @@ void Pause(bool paused);
 void SetVolume(int percent);
 // A tune started and not over, or one paused.
 bool Busy();
-// Frees the synthesizer and its tune, or the cache file playing; true when there was either.
-bool Release();
+// Busy, and played through the mixer.
+bool HoldsMixer();
+// Frees the synthesizer and its tune, or the cache file playing (with its device), unless told to
+// leave a file playing on its own device; true when anything was freed.
+enum class Leave { Nothing, OwnDevice };
+bool Release(Leave leave = Leave::Nothing);
 
 }  // namespace SOUND::detail::synth

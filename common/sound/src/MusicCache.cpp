@@ -612,6 +612,11 @@ bool Streaming()
     return synth::Streaming();
 }
 
+void SetDevice(std::string name)
+{
+    synth::SetStreamDevice(std::move(name));
+}
+
 }  // namespace SOUND::cache
 
 namespace SOUND::detail::cache {

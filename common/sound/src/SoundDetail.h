@@ -51,14 +51,18 @@ void Trace(std::string_view text);
 bool WakeMixer();
 // The General MIDI soundfont found when the device opened; null when there is none.
 const char* SoundFont();
-// Whether a tune holds the mixer: one playing or paused.
+// Whether there is a tune: one playing or paused.
 bool MusicBusy();
+// Whether it plays through the mixer (a cache file may play on a device of its own).
+bool MusicHoldsMixer();
 // Called each time the mixer opens: the synthesizer renders into it.
 void ConnectMusic();
 
 // Called before the mixer goes away (CloseAudio, Idle): halt and free everything decoded for it. The
 // file contents stay, so that the sounds can be decoded again once the mixer is back.
 void ReleaseEffects();
+void ReleaseMixerMusic();
+// Called before the audio goes away (CloseAudio): halts and frees the tune, wherever it plays.
 void ReleaseMusic();
 // Called by Idle while the mixer runs: frees the synthesizer once no tune has played for the quiet time.
 // Answers the milliseconds until it has that to do, 0 when nothing is waiting.

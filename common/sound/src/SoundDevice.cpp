@@ -68,7 +68,7 @@ bool OpenMixer()
 // Nothing decoded for the mixer may outlive it; effects and the tune decode again when played.
 void CloseMixer()
 {
-    SOUND::detail::ReleaseMusic();
+    SOUND::detail::ReleaseMixerMusic();
     SOUND::detail::ReleaseEffects();
     Mix_CloseAudio();
     SOUND::detail::ReturnFreedMemory();
@@ -116,6 +116,7 @@ void CloseAudio()
 {
     detail::cache::Shutdown();
     if (g_device.open) {
+        detail::ReleaseMusic();
         if (!g_device.mixerClosed)
             CloseMixer();
         Mix_Quit();
@@ -136,10 +137,13 @@ bool MixerRunning()
 
 uint32_t Idle(uint32_t nowMs)
 {
-    if (!MixerRunning())
+    if (!g_device.open)
         return 0;
+    // A tune from the music cache may play on without the mixer.
     const uint32_t music = detail::IdleMusic(nowMs);
-    if (!g_device.quiet.Over(Mix_Playing(-1) > 0 || detail::MusicBusy(), nowMs)) {
+    if (g_device.mixerClosed)
+        return music;
+    if (!g_device.quiet.Over(Mix_Playing(-1) > 0 || detail::MusicHoldsMixer(), nowMs)) {
         const uint32_t device = g_device.quiet.Left(nowMs);
         return music == 0 || (device != 0 && device < music) ? device : music;
     }

@@ -36,4 +36,11 @@ std::string Check(const std::string& path, const std::string& key, int rate, int
 // True while the tune playing comes from its cache file.
 bool Streaming();
 
+// A tune started from its cache file plays on an audio device of its own, with longer buffers than the
+// mixer's (SDL's audio thread wakes less often), and the mixer closes while no effect sounds. This is
+// SDL's name of that device, for the tunes started from now on; empty (the default) for the system's
+// default device. SDL's disk driver writes to the file named: without a name it would write both
+// devices to one file, so there the tune plays through the mixer.
+void SetDevice(std::string name);
+
 }  // namespace SOUND::cache
