@@ -1,13 +1,15 @@
 // The game itself, headless on SDL's offscreen driver with the software engine and the generated data.
 // Figures (medians of the repeated runs; the machine is shared, so compare within one run; the figures
-// at rest are medians of three rounds, each pair compared taking turns within a round):
+// at rest are medians of three rounds, each pair compared taking turns within a round, in the other
+// order every other round):
 //   StartToDialogMs      application object made -> start dialog shown
 //   PlayToIntroMs        "Play Now!" -> the intro painted (Init done, first frame shown)
 //   GameIdleCpuPercent   CPU time of the whole process per wall time with a board showing and nothing
 //                        happening, in % of one core, music off (20 s; the first argument changes the
 //                        length); the clock still ticks every second
 //   GameIdleCpuPercentWithMusic  the same while a game tune plays, streamed from the music cache (the
-//                        mixer's thread included; the tune is rendered into the cache first)
+//                        audio threads included; the tune is rendered into the cache first); sound goes to
+//                        SDL's disk driver in real time, writing to /dev/null (see PrepareSettings)
 //   GameIdleCpuPercentWithMusicLive  the same tune played through the synthesiser (no cache); both start
 //                        the tune again before they are measured, so that both play the same stretch;
 //                        the game's first tune, the sparsest at its start (SORVALY_BENCH_TUNE=1..7 picks another)
@@ -21,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +96,10 @@ void Bench(const char* name, int decimals, double value, const char* unit) {
     const char* suffix = std::getenv("SORVALY_BENCH_SUFFIX");
     std::printf("BENCH %s%s %.*f %s\n", name, suffix ? suffix : "", decimals, value, unit);
 }
+
+// The order of the two set-ups compared in a round (false first, then true), the other way round every
+// other round, so that neither is always measured right after the other.
+std::array<bool, 2> TurnsOf(int round) { return round % 2 == 0 ? std::array{false, true} : std::array{true, false}; }
 
 // The median of one figure of the rounds at rest.
 double MedianOf(const std::vector<Rest>& rests, double Rest::*figure) {
@@ -197,7 +204,7 @@ int main(int argc, char** argv) {
         }
         std::vector<Rest> withMusic, withMusicLive;
         for (int round = 0; round < kRounds; ++round) {
-            for (const bool cached : {false, true}) {
+            for (const bool cached : TurnsOf(round)) {
                 SOUND::cache::Enable(cached);
                 LuMidi::Disable();
                 LuMidi::Enable();
@@ -216,21 +223,26 @@ int main(int argc, char** argv) {
         std::vector<Rest> idle, selected;
         double rss = 0, anon = 0;
         for (int round = 0; round < kRounds; ++round) {
-            idle.push_back(rest());
-            if (round == 0) {
-                rss = StatusMiB("VmRSS:");
-                anon = StatusMiB("RssAnon:");
-            }
-            const int tile = SelectFreeTile(game);
-            if (tile < 0) {
-                std::fprintf(stderr, "no tile could be selected\n");
-                return 1;
-            }
-            selected.push_back(rest());
-            ClickTile(game, tile);   // and let go again
-            if (game.Board().Tile(tile).selected) {
-                std::fprintf(stderr, "the selected tile could not be let go\n");
-                return 1;
+            for (const bool withSelection : TurnsOf(round)) {
+                if (!withSelection) {
+                    idle.push_back(rest());
+                    if (rss == 0) {
+                        rss = StatusMiB("VmRSS:");
+                        anon = StatusMiB("RssAnon:");
+                    }
+                    continue;
+                }
+                const int tile = SelectFreeTile(game);
+                if (tile < 0) {
+                    std::fprintf(stderr, "no tile could be selected\n");
+                    return 1;
+                }
+                selected.push_back(rest());
+                ClickTile(game, tile);   // and let go again
+                if (game.Board().Tile(tile).selected) {
+                    std::fprintf(stderr, "the selected tile could not be let go\n");
+                    return 1;
+                }
             }
         }
         game.Uninit();

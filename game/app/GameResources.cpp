@@ -28,6 +28,18 @@ void LoadHidden(LuSprite& sprite, const char* file, Args... args) {
     sprite.Hide();
 }
 
+// Loads a picture the first time it is asked for.
+LuOverlay& LoadOnce(LuOverlay& overlay, const char* file, bool transparent) {
+    if (!overlay.IsInitialized() && !overlay.Init(file, transparent)) Missing(file);
+    return overlay;
+}
+
+// The end-of-game boards stand at the same place over the board.
+LuOverlay& EndBoard(LuOverlay& overlay, const char* file) {
+    if (!overlay.IsInitialized() && LoadOnce(overlay, file, true).IsInitialized()) overlay.SetScreenPos(270, 118);
+    return overlay;
+}
+
 }  // namespace
 
 void RemovalSprite::Start(int x, int y, unsigned face) {
@@ -71,10 +83,6 @@ bool GameResources::LoadPictures() {
     for (LuSprite& fx : fx_) LoadHidden(fx, "fx.bmp", "fx_mask.bmp", 10, 1, 10);
     LoadHidden(gameSaved_, "loadgame\\game_saved.bmp", true, 1, 1, 1);
     LoadHidden(nothingSaved_, "loadgame\\nothing_saved.bmp", true, 1, 1, 1);
-    if (!endWin_.Init("endgamewin.bmp", true)) Missing("endgamewin.bmp");
-    endWin_.SetScreenPos(270, 118);
-    if (!endLose_.Init("endgamelose.bmp", true)) Missing("endgamelose.bmp");
-    endLose_.SetScreenPos(270, 118);
 
     const bool fonts = black_.Init("font\\mono.bmp", kStatusCharacters) &&
                        white_.Init("font\\mono.bmp", kStatusCharacters);
@@ -87,15 +95,13 @@ bool GameResources::LoadPictures() {
     return true;
 }
 
-LuOverlay& GameResources::Scroll() {
-    if (!scroll_.IsInitialized() && !scroll_.Init("scroll.jpg", false)) Missing("scroll.jpg");
-    return scroll_;
-}
+LuOverlay& GameResources::EndWin() { return EndBoard(endWin_, "endgamewin.bmp"); }
 
-LuOverlay& GameResources::Rock() {
-    if (!rock_.IsInitialized() && !rock_.Init("rock.jpg", false)) Missing("rock.jpg");
-    return rock_;
-}
+LuOverlay& GameResources::EndLose() { return EndBoard(endLose_, "endgamelose.bmp"); }
+
+LuOverlay& GameResources::Scroll() { return LoadOnce(scroll_, "scroll.jpg", false); }
+
+LuOverlay& GameResources::Rock() { return LoadOnce(rock_, "rock.jpg", false); }
 
 LuString GameResources::SoundPath(const LuString& name) {
     if (!name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))) return name;

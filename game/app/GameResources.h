@@ -76,8 +76,9 @@ public:
     // selection mark is translucent, the rim is not).
     LuOverlay& FocusFrame() { return focusFrame_; }
     LuOverlay& SelectedRim() { return selectedRim_; }
-    LuOverlay& EndWin() { return endWin_; }
-    LuOverlay& EndLose() { return endLose_; }
+    // The end-of-game boards, loaded when a game first ends: some 170 KiB each.
+    LuOverlay& EndWin();
+    LuOverlay& EndLose();
     LuSprite& GameSaved() { return gameSaved_; }
     LuSprite& NothingSaved() { return nothingSaved_; }
     LuSprite& Fx(int i) { return fx_[i]; }
