@@ -233,7 +233,16 @@ fluid_synth_t* Make(int rate, const char* soundFont, float gain, fluid_settings_
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", samples == Samples::OnDemand ? 1 : 0);
     // Pinning them in memory would only keep the system from paging out a game left in the background.
     fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_synth_t* made = new_fluid_synth(settings);
+    // FluidSynth builds the tables all its synthesizers share in the first new_fluid_synth of the
+    // process, and one made meanwhile on another thread (the music cache's renderer beside the game's
+    // player) goes ahead with them half built: that rendering came out wrong now and then. So
+    // synthesizers are made one at a time.
+    static std::mutex making;
+    fluid_synth_t* made = nullptr;
+    {
+        std::lock_guard lock(making);
+        made = new_fluid_synth(settings);
+    }
     if (!made || fluid_synth_sfload(made, soundFont, 1) == FLUID_FAILED) {
         if (made)
             delete_fluid_synth(made);
