@@ -21,7 +21,12 @@
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
-//     the table, which cuts the long tail of deals where the first choices were wrong.
+//     the table, which cuts the long tail of deals where the first choices were wrong;
+//   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
+//     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
+//     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
+//     sooner. A narrowed run proves nothing lost: it stores no position in the table from the moment
+//     it first drops a partner, and only a run in full ends the search with a loss.
 // Freedom is kept up to date incrementally: every tile counts the tiles on it and beside it, and a
 // removal or its undo touches only the tiles it held up.
 #include "solver/Solver.h"
@@ -251,6 +256,13 @@ struct Solver::Impl {
     static constexpr uint64_t kFirstRun = 50;
     uint64_t firstRun = kFirstRun;
     static constexpr int kNoiseSpan = 250;    // the shake: a quarter of a freed tile's worth of score per run
+    // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
+    // groups of more than four open tiles; `narrowed` says the run has left one out.
+    static constexpr int kFullRunEvery = 4;
+    static constexpr int kNarrowAbove = 4;
+    static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
+    bool narrow = false;
+    bool narrowed = false;
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };
@@ -836,7 +848,7 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
         }
         // The group's viable partners for its top tile: free partners first, best pair first; then
         // the others, the least buried first.
-        int bestPair = 0;
+        int bestPair = 0, freePartners = 0;
         candidates.clear();
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int p = groupTiles[static_cast<size_t>(i)];
@@ -845,9 +857,13 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             if (Free(p)) {
                 key = Score(top, p);
                 bestPair = std::max(bestPair, key);
-                key += 1000000;
+                key += kFreeKey;
+                ++freePartners;
             }
             candidates.emplace_back(key, p);
+        }
+        if (narrow && freePartners > 0 && openCount > kNarrowAbove) {
+            if (std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0) narrowed = true;
         }
         const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
@@ -998,7 +1014,7 @@ bool Solver::Impl::Search() {
     }
     branchStack.resize(frame);
     if (won) return true;
-    if (!aborted && !cutOff && opt.transpositions) table.Insert(h1, h2);
+    if (!aborted && !cutOff && !narrowed && opt.transpositions) table.Insert(h1, h2);
     UndoTo(mark);
     return false;
 }
@@ -1015,14 +1031,17 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
     if (Setup(position)) {
         BuildPairings();
         const uint64_t tiles = static_cast<uint64_t>(remaining);
-        firstRun = std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
+        firstRun = opt.shortestRun != 0 ? opt.shortestRun : std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
         for (restart = 0;; ++restart) {
             cutOff = false;
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
+            narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
+            narrowed = false;
             won = Search();
-            if (won || aborted || !cutOff) break;
+            // A narrowed run that ran out of choices has only shown that its own tree holds no win.
+            if (won || aborted || (!cutOff && !narrowed)) break;
         }
     }
     answer.nodes = nodes;
