@@ -76,7 +76,7 @@ struct Solver::Impl {
         if (removed[s]) return;
         const uint8_t f = IsFreeNow(t);
         if (f == freeFlag[s]) return;
-        freeFlag[s] = f;
+        SetFree(s, f);
         MarkDirty(group[s]);
     }
     // Groups whose tiles changed (freedom, partner, presence) since Propagate last looked at them.
@@ -94,6 +94,12 @@ struct Solver::Impl {
     // reached by taking tiles from the top; otherwise stacking tells nothing.
     bool CanPair(int a, int b) const { return !stackingHolds || geometry.CanPair(a, b); }
     bool Free(int t) const { return freeFlag[static_cast<size_t>(t)] != 0; }
+    // freeFlag, and the same as a bit set for the looser game's start.
+    void SetFree(size_t s, uint8_t f) {
+        freeFlag[s] = f;
+        const uint64_t bit = uint64_t{1} << (s & 63);
+        freeBits[s >> 6] = f ? freeBits[s >> 6] | bit : freeBits[s >> 6] & ~bit;
+    }
     bool Gone(int t) const { return removed[static_cast<size_t>(t)] != 0; }
     int Partner(int t) const { return partner[static_cast<size_t>(t)]; }
     void Remove(int t);
@@ -185,7 +191,7 @@ struct Solver::Impl {
     }
     bool Search();
     void NoteMemory() {
-        const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
+        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cover.size() + left.size() + right.size()) * 2 +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
                              branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
@@ -204,6 +210,7 @@ struct Solver::Impl {
 
     // Rules state of the search, undone along the trail.
     std::vector<uint8_t> removed, freeFlag;
+    std::vector<uint64_t> freeBits;
     std::vector<uint16_t> cover, left, right;
     std::vector<int> partner;                 // the committed partner, -1 while open
     std::vector<uint8_t> dirty;
@@ -277,6 +284,7 @@ bool Solver::Impl::Setup(const Position& position) {
     easy = position.rule == Rule::EasyMatch;
     removed.assign(n, 0);
     freeFlag.assign(n, 0);
+    freeBits.assign((n + 63) / 64, 0);
     cover.assign(n, 0);
     left.assign(n, 0);
     right.assign(n, 0);
@@ -330,7 +338,7 @@ bool Solver::Impl::Setup(const Position& position) {
 void Solver::Impl::Remove(int t) {
     const size_t s = static_cast<size_t>(t);
     removed[s] = 1;
-    freeFlag[s] = 0;
+    SetFree(s, 0);
     MarkDirty(group[s]);
     --remaining;
     h1 ^= key1[s];
@@ -372,7 +380,7 @@ void Solver::Impl::Restore(int t) {
         Refresh(d);
     }
     removed[s] = 0;
-    freeFlag[s] = 0;
+    SetFree(s, 0);
     ++remaining;
     h1 ^= key1[s];
     h2 ^= key2[s];
@@ -928,10 +936,12 @@ bool Solver::Impl::LooseClears() {
     looseUnlocked.assign(groupStart.size() - 1, 0);
     // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
     looseQueue.clear();
-    for (size_t t = 0; t < removed.size(); ++t) {
-        if (!freeFlag[t]) continue;  // a removed tile is never marked free
-        looseGone[t] = 2;
-        looseQueue.push_back(static_cast<int>(t));
+    for (size_t k = 0; k < freeBits.size(); ++k) {
+        for (uint64_t bits = freeBits[k]; bits != 0; bits &= bits - 1) {  // a removed tile is never marked free
+            const size_t t = k * 64 + static_cast<size_t>(std::countr_zero(bits));
+            looseGone[t] = 2;
+            looseQueue.push_back(static_cast<int>(t));
+        }
     }
     int rest = remaining;
     while (!looseQueue.empty() && rest > 0) {
