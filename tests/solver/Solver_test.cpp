@@ -94,6 +94,11 @@ TEST(SolverTest, HandMadePositionsShowEachRule) {
          {{0, 0, 1, 9}, {2, 0, 1, 7}, {4, 0, 1, 9}, {3, 0, 2, 5, true}, {4, 0, 3, 7}, {10, 0, 1, 9}, {10, 0, 2, 9}},
          kClassic, Verdict::Winnable},
         {"removed tiles are not played", {{0, 0, 1, 3, true}, {2, 0, 1, 5}, {4, 0, 1, 5}, {6, 0, 1, 3, true}}, kClassic, Verdict::Winnable},
+        {"the looser game pairs a tile only as the pairings its group has left allow",
+         {{5, 0, 1, 1}, {10, 0, 1, 3}, {0, 1, 1, 0}, {11, 2, 1, 1}, {3, 3, 1, 2}, {0, 4, 1, 2}, {10, 4, 1, 0}, {2, 5, 1, 2},
+          {4, 5, 1, 0}, {6, 6, 1, 2}, {8, 6, 1, 28}, {11, 1, 2, 0}, {3, 2, 2, 2}, {0, 3, 2, 27}, {2, 4, 2, 30}, {10, 4, 2, 3},
+          {7, 6, 2, 2}, {3, 3, 3, 29}},
+         kEasyMatch, Verdict::Winnable},
     };
     for (const HandCase& c : cases) {
         SCOPED_TRACE(c.what);

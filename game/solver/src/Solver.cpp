@@ -15,9 +15,10 @@
 //     a circle with each pairing the other group has left is dropped, and a group left one pairing
 //     is committed (the pairings);
 //   - drops a position whose tiles could not all go even under a looser rule, where a tile may go
-//     whenever another open tile of its group is free with it or gone before it (the looser game:
-//     it finds groups whose tiles are never free two at a time, and with them most dead ends long
-//     before the board stops);
+//     whenever another open tile of its group is free with it or gone before it, in a group of two
+//     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
+//     whose tiles are never free two at a time, and with them most dead ends long before the board
+//     stops);
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -48,6 +49,9 @@ using detail::Geometry;
 using detail::LostTable;
 using detail::MatchClass;
 using detail::SameLayout;
+
+// The tile paired with tile k of a group of four in pairing i (the pairings as kPairingOf lists them).
+constexpr int kMateOf[4][3] = {{1, 2, 3}, {0, 3, 2}, {3, 0, 1}, {2, 1, 0}};
 
 }  // namespace
 
@@ -185,6 +189,7 @@ struct Solver::Impl {
     bool OutOfBudget();
     bool LooseClears();
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
+    void LooseTakeWithMate(int t, int slot, int& rest);
     bool LooseFree(int t) const {
         const size_t s = static_cast<size_t>(t);
         return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
@@ -246,6 +251,7 @@ struct Solver::Impl {
     std::vector<PairingGroup> pairingGroups;
     std::vector<PairingEdge> pairingEdges;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
+    std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
     bool pairingsOn = false;
 
@@ -491,6 +497,7 @@ void Solver::Impl::BuildPairings() {
     pairingGroups.clear();
     pairingEdges.clear();
     pairingSlot.assign(removed.size(), -1);
+    pairingPlace.assign(removed.size(), 0);
     pairingsOn = opt.pruning && opt.pairings && stackingHolds;
     if (!pairingsOn) return;
     const size_t groups = groupStart.size() - 1;
@@ -506,7 +513,11 @@ void Solver::Impl::BuildPairings() {
             pg.tiles[static_cast<size_t>(pg.count++)] = t;
         }
         if (pg.count != 2 && pg.count != 4) continue;
-        for (int k = 0; k < pg.count; ++k) pairingSlot[static_cast<size_t>(pg.tiles[static_cast<size_t>(k)])] = static_cast<int>(pairingGroups.size());
+        for (int k = 0; k < pg.count; ++k) {
+            const size_t t = static_cast<size_t>(pg.tiles[static_cast<size_t>(k)]);
+            pairingSlot[t] = static_cast<int>(pairingGroups.size());
+            pairingPlace[t] = static_cast<int8_t>(k);
+        }
         pairingGroups.push_back(pg);
     }
     // Every pair a pairing can hold, with what must be gone before it: six per group of four.
@@ -923,7 +934,8 @@ bool Solver::Impl::OutOfBudget() {
 
 // Whether the tiles left could all go under a looser rule: an open tile may go whenever it is free and
 // another open tile of its group is free at the same time or has gone before it (partners are not used
-// up), a committed pair when both its tiles are free. Every real line is a line of the looser game, and
+// up; in a pairing group, only a tile a remaining pairing pairs it with), a committed pair when both
+// its tiles are free. Every real line is a line of the looser game, and
 // there taking a tile never stops another from going, so taking whatever may go until nothing can is
 // the most that could ever go: a tile left over proves the position lost. It catches boards where the
 // tiles of some group are never free two at a time, whatever is played elsewhere.
@@ -956,6 +968,11 @@ bool Solver::Impl::LooseClears() {
             }
             continue;
         }
+        const int slot = pairingsOn ? pairingSlot[static_cast<size_t>(t)] : -1;
+        if (slot >= 0) {
+            LooseTakeWithMate(t, slot, rest);
+            continue;
+        }
         const size_t g = static_cast<size_t>(group[static_cast<size_t>(t)]);
         if (looseUnlocked[g]) {
             LooseTake(t, rest);
@@ -969,6 +986,31 @@ bool Solver::Impl::LooseClears() {
         }
     }
     return rest == 0;
+}
+
+// A free open tile of a pairing group goes in the looser game only with a tile that one of the
+// pairings left to its group pairs it with, free or gone before it; its going lets such tiles waiting
+// for it go in turn.
+void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
+    const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
+    const uint8_t ways = domain[static_cast<size_t>(slot)];
+    const int place = pairingPlace[static_cast<size_t>(t)];
+    std::array<int, 3> mates{};
+    int count = 0;
+    bool mateReady = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!((ways >> i) & 1)) continue;
+        const int u = pg.tiles[static_cast<size_t>(kMateOf[place][i])];
+        if (Gone(u)) continue;
+        mates[static_cast<size_t>(count++)] = u;
+        mateReady = mateReady || looseGone[static_cast<size_t>(u)] != 0;
+    }
+    if (!mateReady) return;
+    LooseTake(t, rest);
+    for (int i = 0; i < count; ++i) {
+        const int u = mates[static_cast<size_t>(i)];
+        if (looseGone[static_cast<size_t>(u)] == 2) looseQueue.push_back(u);
+    }
 }
 
 // Takes t in the looser game and queues the tiles its going sets free.
