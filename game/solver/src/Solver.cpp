@@ -212,6 +212,10 @@ struct Solver::Impl {
     SolverOptions opt;
     bool easy = false;
     bool stackingHolds = true;  // no present tile lies on a removed one
+    // Some group has more than four tiles left (more than one set of faces). Such a board leaves
+    // most tiles several partners, so a wrong pair is rarely fatal and the branch is chosen by the
+    // pair that uncovers the most rather than by the fewest answers, which finds lines sooner.
+    bool largeGroups = false;
 
     // Rules state of the search, undone along the trail.
     std::vector<uint8_t> removed, freeFlag;
@@ -310,6 +314,7 @@ bool Solver::Impl::Setup(const Position& position) {
         ++groupStart[static_cast<size_t>(group[t]) + 1];
     }
     for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
+    largeGroups = std::any_of(present.begin(), present.end(), [](int count) { return count > 4; });
     groupTiles.assign(n, 0);
     std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
     for (size_t t = 0; t < n; ++t) groupTiles[static_cast<size_t>(fill[static_cast<size_t>(group[t])]++)] = static_cast<int>(t);
@@ -887,8 +892,11 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
         const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
-        // Fewest answers first; among equals, the pair that uncovers the most.
-        if (bestTile < 0 || viable < bestCount || (viable == bestCount && bestPair > bestScore)) {
+        // Fewest answers first, among equals the pair that uncovers the most; on a board of large
+        // groups the other way round (see largeGroups).
+        const bool better = largeGroups ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
+                                        : viable < bestCount || (viable == bestCount && bestPair > bestScore);
+        if (bestTile < 0 || better) {
             bestTile = top;
             bestCount = viable;
             bestScore = bestPair;
