@@ -22,7 +22,8 @@
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
-//     the table, which cuts the long tail of deals where the first choices were wrong;
+//     the table, which cuts the long tail of deals where the first choices were wrong; every third
+//     run chooses its branches by the best pair rather than by the fewest answers;
 //   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
 //     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
 //     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
@@ -273,6 +274,9 @@ struct Solver::Impl {
     static constexpr uint64_t kFirstRun = 50;
     uint64_t firstRun = kFirstRun;
     static constexpr int kNoiseSpan = 250;    // the shake: a quarter of a freed tile's worth of score per run
+    // Every third run branches on the best pair first even on a board of groups of four: two ways of
+    // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
+    static constexpr int kBestFirstEvery = 3;
     // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
     // groups of more than four open tiles; `narrowed` says the run has left one out.
     static constexpr int kFullRunEvery = 4;
@@ -893,9 +897,10 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
         // Fewest answers first, among equals the pair that uncovers the most; on a board of large
-        // groups the other way round (see largeGroups).
-        const bool better = largeGroups ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
-                                        : viable < bestCount || (viable == bestCount && bestPair > bestScore);
+        // groups, and in every third run, the other way round (see largeGroups).
+        const bool bestFirst = largeGroups || restart % kBestFirstEvery == kBestFirstEvery - 1;
+        const bool better = bestFirst ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
+                                      : viable < bestCount || (viable == bestCount && bestPair > bestScore);
         if (bestTile < 0 || better) {
             bestTile = top;
             bestCount = viable;
