@@ -3,6 +3,7 @@
 // layout within 100 ms, the time to deal a winnable turtle, the memory the solver's tables reach,
 // and what each technique of the search buys on the turtle.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,20 @@ Run SolveDeals(SOLVER::Solver& solver, Dealt& dealt, uint32_t first, int count, 
     return run;
 }
 
+// The techniques of the search that can be switched off, by their option names.
+struct Switch {
+    const char* name;
+    bool SOLVER::SolverOptions::*flag;
+};
+constexpr Switch kSwitches[] = {{"safeMoves", &SOLVER::SolverOptions::safeMoves},
+                                {"transpositions", &SOLVER::SolverOptions::transpositions},
+                                {"ordering", &SOLVER::SolverOptions::ordering},
+                                {"pruning", &SOLVER::SolverOptions::pruning},
+                                {"restarts", &SOLVER::SolverOptions::restarts},
+                                {"narrowing", &SOLVER::SolverOptions::narrowing},
+                                {"pairings", &SOLVER::SolverOptions::pairings},
+                                {"looseRule", &SOLVER::SolverOptions::looseRule}};
+
 // The positions each deal took, with a limit on positions instead of time: the same figures on any
 // machine under any load, which is how a change to the search is judged.
 void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, uint64_t limit) {
@@ -121,6 +136,14 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     SOLVER::SolverOptions options;
     options.budget = std::chrono::hours(1);
     options.nodeLimit = limit;
+    // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, ordering,
+    // pruning, restarts, narrowing, pairings, looseRule), to see what each does on the deals followed.
+    if (const char* off = std::getenv("SORVALY_SOLVER_OFF")) {
+        const std::string names = std::string(",") + off + ",";
+        for (const auto& [name, flag] : kSwitches) {
+            if (names.find(std::string(",") + name + ",") != std::string::npos) options.*flag = false;
+        }
+    }
     int winnable = 0, lost = 0;
     std::vector<uint64_t> nodes;
     uint64_t total = 0;
@@ -206,28 +229,27 @@ int main(int argc, char** argv) {
 
     // What each technique buys: the same deals with one technique off at a time.
     const SOLVER::SolverOptions quick = budget(100);
-    struct Variant {
-        const char* name;
-        bool SOLVER::SolverOptions::*flag;
-    };
-    const Variant variants[] = {{"All", nullptr},
-                                {"NoSafeMoves", &SOLVER::SolverOptions::safeMoves},
-                                {"NoTranspositions", &SOLVER::SolverOptions::transpositions},
-                                {"NoOrdering", &SOLVER::SolverOptions::ordering},
-                                {"NoPruning", &SOLVER::SolverOptions::pruning},
-                                {"NoRestarts", &SOLVER::SolverOptions::restarts},
-                                {"NoPairings", &SOLVER::SolverOptions::pairings},
-                                {"NoLooseRule", &SOLVER::SolverOptions::looseRule}};
     std::vector<std::pair<std::string, Run>> techniques;
-    for (const Variant& v : variants) {
+    const int techniqueDeals = full ? 300 : 100;
+    techniques.emplace_back("All", SolveDeals(solver, turtle, 30000001, techniqueDeals, quick));
+    for (const Switch& off : kSwitches) {
         SOLVER::SolverOptions o = quick;
-        if (v.flag) o.*(v.flag) = false;
-        techniques.emplace_back(v.name, SolveDeals(solver, turtle, 30000001, full ? 300 : 100, o));
+        o.*(off.flag) = false;
+        std::string name = std::string("No") + off.name;
+        name[2] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[2])));
+        techniques.emplace_back(name, SolveDeals(solver, turtle, 30000001, techniqueDeals, o));
     }
 
     const std::string garden = std::string(SORVALY_LAYOUT_DIR) + "/13-garden.txt";
     Dealt large(LayoutTiles(garden));
     const Run big = SolveDeals(solver, large, 1, full ? 200 : 50, quick);
+    // Narrowed runs only act on groups of more than four tiles, which the turtle does not have.
+    SOLVER::SolverOptions wide = quick;
+    wide.narrowing = false;
+    const Run bigWide = SolveDeals(solver, large, 1, full ? 200 : 50, wide);
+    const auto decidedPct = [](const Run& run) {
+        return 100.0 * static_cast<double>(run.ms.size() - static_cast<size_t>(run.undecided)) / static_cast<double>(run.ms.size());
+    };
 
     // The winnable share counts undecided deals as not winnable: it is a lower bound, the undecided
     // share the width of the gap.
@@ -237,9 +259,8 @@ int main(int argc, char** argv) {
     std::printf("BENCH SolverTurtleMedianMs %.3f ms\n", Percentile(timed.ms, 0.5));
     std::printf("BENCH SolverTurtleP99Ms %.3f ms\n", Percentile(timed.ms, 0.99));
     std::printf("BENCH SolverTurtleUndecided %d (of %zu at %s)\n", timed.undecided, timed.ms.size(), full ? "1 s" : "50 ms");
-    std::printf("BENCH Solver288DecidedPct %.1f %% (%d tiles, 100 ms each)\n",
-                100.0 * static_cast<double>(big.ms.size() - static_cast<size_t>(big.undecided)) / static_cast<double>(big.ms.size()),
-                large.board.Count());
+    std::printf("BENCH Solver288DecidedPct %.1f %% (%d tiles, 100 ms each; %.1f %% without narrowed runs, median %.3f ms against %.3f)\n",
+                decidedPct(big), large.board.Count(), decidedPct(bigWide), Percentile(big.ms, 0.5), Percentile(bigWide.ms, 0.5));
     if (auto it = medians->find("BM_WinnableDeal"); it != medians->end()) {
         std::printf("BENCH WinnableDealMs %.3f ms\n", it->second);
     }

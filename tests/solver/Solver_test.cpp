@@ -94,6 +94,11 @@ TEST(SolverTest, HandMadePositionsShowEachRule) {
          {{0, 0, 1, 9}, {2, 0, 1, 7}, {4, 0, 1, 9}, {3, 0, 2, 5, true}, {4, 0, 3, 7}, {10, 0, 1, 9}, {10, 0, 2, 9}},
          kClassic, Verdict::Winnable},
         {"removed tiles are not played", {{0, 0, 1, 3, true}, {2, 0, 1, 5}, {4, 0, 1, 5}, {6, 0, 1, 3, true}}, kClassic, Verdict::Winnable},
+        {"the looser game pairs a tile only as the pairings its group has left allow",
+         {{5, 0, 1, 1}, {10, 0, 1, 3}, {0, 1, 1, 0}, {11, 2, 1, 1}, {3, 3, 1, 2}, {0, 4, 1, 2}, {10, 4, 1, 0}, {2, 5, 1, 2},
+          {4, 5, 1, 0}, {6, 6, 1, 2}, {8, 6, 1, 28}, {11, 1, 2, 0}, {3, 2, 2, 2}, {0, 3, 2, 27}, {2, 4, 2, 30}, {10, 4, 2, 3},
+          {7, 6, 2, 2}, {3, 3, 3, 29}},
+         kEasyMatch, Verdict::Winnable},
     };
     for (const HandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +174,11 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     // The looser game on its own: the one proof of a loss left to the bare search.
     SOLVER::SolverOptions loose = plain;
     loose.looseRule = true;
+    // Runs of one position and up: restarts all the time, and most runs narrowed, which on these
+    // groups of up to eight tiles leave partners out.
+    SOLVER::SolverOptions restless;
+    restless.shortestRun = 1;
+    restless.budget = std::chrono::milliseconds(200);
     int counts[2][2] = {};  // [rule][winnable]
     for (int round = 0; round < 400; ++round) {
         const std::vector<Cell> cells = RandomLayout(rng, 12 + static_cast<int>(rng() % 25));
@@ -191,15 +201,59 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
                 EXPECT_EQ(bare, answer.verdict) << "a technique changed the answer (looser game " << options->looseRule << ")";
             }
         }
+        const SOLVER::SolverAnswer restarted = solver.Solve(position, restless);
+        ASSERT_NE(restarted.verdict, Verdict::Undecided);
+        EXPECT_EQ(restarted.verdict, answer.verdict) << "short runs changed the answer";
         ++counts[round % 2][expected ? 1 : 0];
         if (answer.verdict == Verdict::Winnable) {
             ASSERT_TRUE(ReplayClears(f, answer.line));
+        }
+        if (restarted.verdict == Verdict::Winnable) {
+            GameFixture again;
+            PlaceCells(again.board, cells);
+            again.board.SetGameType(type);
+            for (size_t i = 0; i < position.tiles.size(); ++i) again.board.Tile(static_cast<int>(i)).removed = position.tiles[i].removed;
+            ASSERT_TRUE(ReplayClears(again, restarted.line)) << "the line of short runs";
         }
     }
     // The random layouts must give both answers under both rules, or the comparison shows little.
     for (const auto& rule : counts) {
         EXPECT_GT(rule[0], 20);
         EXPECT_GT(rule[1], 20);
+    }
+}
+
+// Runs of one position and up on layouts with a group of six tiles, where narrowed runs leave partners
+// out and the win needs one of them: what a narrowed run failed to clear must not be remembered as
+// lost, and a narrowed run that ran out of choices must not end the search.
+TEST(SolverTest, NarrowedRunsProveNothingLost) {
+    const std::vector<std::pair<const char*, std::vector<Cell>>> cases = {
+        {"a narrowed run's dead ends would poison the table",
+         {{0, 0, 1, 5}, {4, 0, 1, 4}, {6, 0, 1, 5}, {8, 0, 1, 1}, {11, 1, 1, 1}, {1, 2, 1, 3}, {4, 2, 1, 30},
+          {6, 2, 1, 2}, {8, 2, 1, 27}, {11, 3, 1, 4}, {9, 4, 1, 3}, {2, 5, 1, 0}, {7, 5, 1, 1}, {1, 7, 1, 29},
+          {9, 7, 1, 5}, {5, 0, 2, 5}, {8, 1, 2, 5}, {1, 2, 2, 3}, {3, 3, 2, 3}, {5, 3, 2, 3}, {8, 3, 2, 0},
+          {1, 4, 2, 2}, {8, 5, 2, 3}, {3, 6, 2, 28}, {5, 4, 3, 1}, {3, 5, 3, 5}}},
+        {"a narrowed run runs out of choices",
+         {{1, 0, 1, 5}, {4, 0, 1, 27}, {8, 1, 1, 4}, {0, 2, 1, 4}, {3, 2, 1, 29}, {6, 3, 1, 5}, {1, 4, 1, 28},
+          {8, 4, 1, 2}, {3, 5, 1, 3}, {5, 6, 1, 5}, {8, 6, 1, 1}, {2, 7, 1, 3}, {11, 7, 1, 2}, {8, 1, 2, 4},
+          {6, 3, 2, 1}, {7, 5, 2, 5}, {6, 7, 2, 30}, {7, 0, 3, 4}, {9, 2, 3, 4}, {6, 4, 3, 4}}},
+    };
+    SOLVER::SolverOptions restless;
+    restless.shortestRun = 1;
+    SOLVER::SolverOptions wide = restless;
+    wide.narrowing = false;
+    for (const auto& [what, cells] : cases) {
+        for (const SOLVER::SolverOptions* options : {&restless, &wide}) {
+            SCOPED_TRACE(::testing::Message() << what << (options->narrowing ? ", narrowed runs" : ", full runs only"));
+            GameFixture f;
+            PlaceCells(f.board, cells);
+            f.board.SetGameType(kClassic);
+            ASSERT_TRUE(ExhaustivelyWinnable(f.board)) << "the case itself is wrong";
+            SOLVER::Solver solver;
+            const SOLVER::SolverAnswer answer = solver.Solve(SOLVER::PositionFromBoard(f.board), *options);
+            ASSERT_EQ(answer.verdict, Verdict::Winnable);
+            EXPECT_TRUE(ReplayClears(f, answer.line));
+        }
     }
 }
 

@@ -15,13 +15,20 @@
 //     a circle with each pairing the other group has left is dropped, and a group left one pairing
 //     is committed (the pairings);
 //   - drops a position whose tiles could not all go even under a looser rule, where a tile may go
-//     whenever another open tile of its group is free with it or gone before it (the looser game:
-//     it finds groups whose tiles are never free two at a time, and with them most dead ends long
-//     before the board stops);
+//     whenever another open tile of its group is free with it or gone before it, in a group of two
+//     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
+//     whose tiles are never free two at a time, and with them most dead ends long before the board
+//     stops);
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
-//     the table, which cuts the long tail of deals where the first choices were wrong.
+//     the table, which cuts the long tail of deals where the first choices were wrong; every third
+//     run chooses its branches by the best pair rather than by the fewest answers;
+//   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
+//     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
+//     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
+//     sooner. A narrowed run proves nothing lost: it stores no position in the table from the moment
+//     it first drops a partner, and only a run in full ends the search with a loss.
 // Freedom is kept up to date incrementally: every tile counts the tiles on it and beside it, and a
 // removal or its undo touches only the tiles it held up.
 #include "solver/Solver.h"
@@ -43,6 +50,9 @@ using detail::Geometry;
 using detail::LostTable;
 using detail::MatchClass;
 using detail::SameLayout;
+
+// The tile paired with tile k of a group of four in pairing i (the pairings as kPairingOf lists them).
+constexpr int kMateOf[4][3] = {{1, 2, 3}, {0, 3, 2}, {3, 0, 1}, {2, 1, 0}};
 
 }  // namespace
 
@@ -71,7 +81,7 @@ struct Solver::Impl {
         if (removed[s]) return;
         const uint8_t f = IsFreeNow(t);
         if (f == freeFlag[s]) return;
-        freeFlag[s] = f;
+        SetFree(s, f);
         MarkDirty(group[s]);
     }
     // Groups whose tiles changed (freedom, partner, presence) since Propagate last looked at them.
@@ -89,6 +99,12 @@ struct Solver::Impl {
     // reached by taking tiles from the top; otherwise stacking tells nothing.
     bool CanPair(int a, int b) const { return !stackingHolds || geometry.CanPair(a, b); }
     bool Free(int t) const { return freeFlag[static_cast<size_t>(t)] != 0; }
+    // freeFlag, and the same as a bit set for the looser game's start.
+    void SetFree(size_t s, uint8_t f) {
+        freeFlag[s] = f;
+        const uint64_t bit = uint64_t{1} << (s & 63);
+        freeBits[s >> 6] = f ? freeBits[s >> 6] | bit : freeBits[s >> 6] & ~bit;
+    }
     bool Gone(int t) const { return removed[static_cast<size_t>(t)] != 0; }
     int Partner(int t) const { return partner[static_cast<size_t>(t)]; }
     void Remove(int t);
@@ -174,13 +190,14 @@ struct Solver::Impl {
     bool OutOfBudget();
     bool LooseClears();
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
+    void LooseTakeWithMate(int t, int slot, int& rest);
     bool LooseFree(int t) const {
         const size_t s = static_cast<size_t>(t);
         return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
     }
     bool Search();
     void NoteMemory() {
-        const size_t state = (removed.size() + freeFlag.size()) + (cover.size() + left.size() + right.size()) * 2 +
+        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cover.size() + left.size() + right.size()) * 2 +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
                              branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
@@ -196,9 +213,14 @@ struct Solver::Impl {
     SolverOptions opt;
     bool easy = false;
     bool stackingHolds = true;  // no present tile lies on a removed one
+    // Some group has more than four tiles left (more than one set of faces). Such a board leaves
+    // most tiles several partners, so a wrong pair is rarely fatal and the branch is chosen by the
+    // pair that uncovers the most rather than by the fewest answers, which finds lines sooner.
+    bool largeGroups = false;
 
     // Rules state of the search, undone along the trail.
     std::vector<uint8_t> removed, freeFlag;
+    std::vector<uint64_t> freeBits;
     std::vector<uint16_t> cover, left, right;
     std::vector<int> partner;                 // the committed partner, -1 while open
     std::vector<uint8_t> dirty;
@@ -234,6 +256,7 @@ struct Solver::Impl {
     std::vector<PairingGroup> pairingGroups;
     std::vector<PairingEdge> pairingEdges;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
+    std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
     bool pairingsOn = false;
 
@@ -251,6 +274,16 @@ struct Solver::Impl {
     static constexpr uint64_t kFirstRun = 50;
     uint64_t firstRun = kFirstRun;
     static constexpr int kNoiseSpan = 250;    // the shake: a quarter of a freed tile's worth of score per run
+    // Every third run branches on the best pair first even on a board of groups of four: two ways of
+    // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
+    static constexpr int kBestFirstEvery = 3;
+    // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
+    // groups of more than four open tiles; `narrowed` says the run has left one out.
+    static constexpr int kFullRunEvery = 4;
+    static constexpr int kNarrowAbove = 4;
+    static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
+    bool narrow = false;
+    bool narrowed = false;
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };
@@ -265,6 +298,7 @@ bool Solver::Impl::Setup(const Position& position) {
     easy = position.rule == Rule::EasyMatch;
     removed.assign(n, 0);
     freeFlag.assign(n, 0);
+    freeBits.assign((n + 63) / 64, 0);
     cover.assign(n, 0);
     left.assign(n, 0);
     right.assign(n, 0);
@@ -284,6 +318,7 @@ bool Solver::Impl::Setup(const Position& position) {
         ++groupStart[static_cast<size_t>(group[t]) + 1];
     }
     for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
+    largeGroups = std::any_of(present.begin(), present.end(), [](int count) { return count > 4; });
     groupTiles.assign(n, 0);
     std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
     for (size_t t = 0; t < n; ++t) groupTiles[static_cast<size_t>(fill[static_cast<size_t>(group[t])]++)] = static_cast<int>(t);
@@ -318,7 +353,7 @@ bool Solver::Impl::Setup(const Position& position) {
 void Solver::Impl::Remove(int t) {
     const size_t s = static_cast<size_t>(t);
     removed[s] = 1;
-    freeFlag[s] = 0;
+    SetFree(s, 0);
     MarkDirty(group[s]);
     --remaining;
     h1 ^= key1[s];
@@ -360,7 +395,7 @@ void Solver::Impl::Restore(int t) {
         Refresh(d);
     }
     removed[s] = 0;
-    freeFlag[s] = 0;
+    SetFree(s, 0);
     ++remaining;
     h1 ^= key1[s];
     h2 ^= key2[s];
@@ -471,6 +506,7 @@ void Solver::Impl::BuildPairings() {
     pairingGroups.clear();
     pairingEdges.clear();
     pairingSlot.assign(removed.size(), -1);
+    pairingPlace.assign(removed.size(), 0);
     pairingsOn = opt.pruning && opt.pairings && stackingHolds;
     if (!pairingsOn) return;
     const size_t groups = groupStart.size() - 1;
@@ -486,7 +522,11 @@ void Solver::Impl::BuildPairings() {
             pg.tiles[static_cast<size_t>(pg.count++)] = t;
         }
         if (pg.count != 2 && pg.count != 4) continue;
-        for (int k = 0; k < pg.count; ++k) pairingSlot[static_cast<size_t>(pg.tiles[static_cast<size_t>(k)])] = static_cast<int>(pairingGroups.size());
+        for (int k = 0; k < pg.count; ++k) {
+            const size_t t = static_cast<size_t>(pg.tiles[static_cast<size_t>(k)]);
+            pairingSlot[t] = static_cast<int>(pairingGroups.size());
+            pairingPlace[t] = static_cast<int8_t>(k);
+        }
         pairingGroups.push_back(pg);
     }
     // Every pair a pairing can hold, with what must be gone before it: six per group of four.
@@ -836,7 +876,7 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
         }
         // The group's viable partners for its top tile: free partners first, best pair first; then
         // the others, the least buried first.
-        int bestPair = 0;
+        int bestPair = 0, freePartners = 0;
         candidates.clear();
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int p = groupTiles[static_cast<size_t>(i)];
@@ -845,15 +885,23 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             if (Free(p)) {
                 key = Score(top, p);
                 bestPair = std::max(bestPair, key);
-                key += 1000000;
+                key += kFreeKey;
+                ++freePartners;
             }
             candidates.emplace_back(key, p);
+        }
+        if (narrow && freePartners > 0 && openCount > kNarrowAbove) {
+            if (std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0) narrowed = true;
         }
         const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
-        // Fewest answers first; among equals, the pair that uncovers the most.
-        if (bestTile < 0 || viable < bestCount || (viable == bestCount && bestPair > bestScore)) {
+        // Fewest answers first, among equals the pair that uncovers the most; on a board of large
+        // groups, and in every third run, the other way round (see largeGroups).
+        const bool bestFirst = largeGroups || restart % kBestFirstEvery == kBestFirstEvery - 1;
+        const bool better = bestFirst ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
+                                      : viable < bestCount || (viable == bestCount && bestPair > bestScore);
+        if (bestTile < 0 || better) {
             bestTile = top;
             bestCount = viable;
             bestScore = bestPair;
@@ -899,7 +947,8 @@ bool Solver::Impl::OutOfBudget() {
 
 // Whether the tiles left could all go under a looser rule: an open tile may go whenever it is free and
 // another open tile of its group is free at the same time or has gone before it (partners are not used
-// up), a committed pair when both its tiles are free. Every real line is a line of the looser game, and
+// up; in a pairing group, only a tile a remaining pairing pairs it with), a committed pair when both
+// its tiles are free. Every real line is a line of the looser game, and
 // there taking a tile never stops another from going, so taking whatever may go until nothing can is
 // the most that could ever go: a tile left over proves the position lost. It catches boards where the
 // tiles of some group are never free two at a time, whatever is played elsewhere.
@@ -912,10 +961,12 @@ bool Solver::Impl::LooseClears() {
     looseUnlocked.assign(groupStart.size() - 1, 0);
     // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
     looseQueue.clear();
-    for (size_t t = 0; t < removed.size(); ++t) {
-        if (!freeFlag[t]) continue;  // a removed tile is never marked free
-        looseGone[t] = 2;
-        looseQueue.push_back(static_cast<int>(t));
+    for (size_t k = 0; k < freeBits.size(); ++k) {
+        for (uint64_t bits = freeBits[k]; bits != 0; bits &= bits - 1) {  // a removed tile is never marked free
+            const size_t t = k * 64 + static_cast<size_t>(std::countr_zero(bits));
+            looseGone[t] = 2;
+            looseQueue.push_back(static_cast<int>(t));
+        }
     }
     int rest = remaining;
     while (!looseQueue.empty() && rest > 0) {
@@ -928,6 +979,11 @@ bool Solver::Impl::LooseClears() {
                 LooseTake(t, rest);
                 LooseTake(p, rest);
             }
+            continue;
+        }
+        const int slot = pairingsOn ? pairingSlot[static_cast<size_t>(t)] : -1;
+        if (slot >= 0) {
+            LooseTakeWithMate(t, slot, rest);
             continue;
         }
         const size_t g = static_cast<size_t>(group[static_cast<size_t>(t)]);
@@ -943,6 +999,31 @@ bool Solver::Impl::LooseClears() {
         }
     }
     return rest == 0;
+}
+
+// A free open tile of a pairing group goes in the looser game only with a tile that one of the
+// pairings left to its group pairs it with, free or gone before it; its going lets such tiles waiting
+// for it go in turn.
+void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
+    const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
+    const uint8_t ways = domain[static_cast<size_t>(slot)];
+    const int place = pairingPlace[static_cast<size_t>(t)];
+    std::array<int, 3> mates{};
+    int count = 0;
+    bool mateReady = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!((ways >> i) & 1)) continue;
+        const int u = pg.tiles[static_cast<size_t>(kMateOf[place][i])];
+        if (Gone(u)) continue;
+        mates[static_cast<size_t>(count++)] = u;
+        mateReady = mateReady || looseGone[static_cast<size_t>(u)] != 0;
+    }
+    if (!mateReady) return;
+    LooseTake(t, rest);
+    for (int i = 0; i < count; ++i) {
+        const int u = mates[static_cast<size_t>(i)];
+        if (looseGone[static_cast<size_t>(u)] == 2) looseQueue.push_back(u);
+    }
 }
 
 // Takes t in the looser game and queues the tiles its going sets free.
@@ -998,7 +1079,7 @@ bool Solver::Impl::Search() {
     }
     branchStack.resize(frame);
     if (won) return true;
-    if (!aborted && !cutOff && opt.transpositions) table.Insert(h1, h2);
+    if (!aborted && !cutOff && !narrowed && opt.transpositions) table.Insert(h1, h2);
     UndoTo(mark);
     return false;
 }
@@ -1015,14 +1096,17 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
     if (Setup(position)) {
         BuildPairings();
         const uint64_t tiles = static_cast<uint64_t>(remaining);
-        firstRun = std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
+        firstRun = opt.shortestRun != 0 ? opt.shortestRun : std::max<uint64_t>(kFirstRun, kFirstRun * tiles * tiles / (144 * 144));
         for (restart = 0;; ++restart) {
             cutOff = false;
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
+            narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
+            narrowed = false;
             won = Search();
-            if (won || aborted || !cutOff) break;
+            // A narrowed run that ran out of choices has only shown that its own tree holds no win.
+            if (won || aborted || (!cutOff && !narrowed)) break;
         }
     }
     answer.nodes = nodes;

@@ -67,9 +67,11 @@ struct SolverOptions {
     bool ordering = true;       // try the pairs that uncover the most first
     bool pruning = true;        // drop positions where a face group can no longer be paired
     bool restarts = true;       // start again with a shaken ordering after runs of growing length
+    bool narrowing = true;      // most shaken runs pair tiles of large groups with free partners only
     bool pairings = true;       // weigh each face group's possible pairings against the others' before choosing
     bool looseRule = true;      // drop positions that could not be cleared even if partners were not used up
     size_t tableBytesLimit = size_t{64} << 20;  // cap on the transposition table
+    uint64_t shortestRun = 0;  // positions in the shortest run between restarts; 0: the solver's own by board size
 };
 
 struct SolverAnswer {
