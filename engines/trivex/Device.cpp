@@ -450,8 +450,10 @@ bool PresentBackBuffer() {
     if (!back->BindFramebuffer()) return false;
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer);
-    for (const LuRect& r : changed.Rects()) CopyArea(r);
-    front->DrawnOnByGpu();
+    for (const LuRect& r : changed.Rects()) {
+        CopyArea(r);
+        front->DrawnOnByGpu(r);
+    }
     dev.unpresented.Clear();
     dev.repaint = false;
     if (windowW <= 0 || windowH <= 0) return true;
