@@ -480,7 +480,22 @@ bool PresentBackBuffer() {
                            GL_COLOR_BUFFER_BIT, box.whole > 0 ? GL_NEAREST : GL_LINEAR);
     };
     uint64_t drawn = 0;
-    if (partial) {
+    if (partial && box.whole > 0) {
+        // At a whole-number scale each output pixel copies one logical pixel: a part is copied on its
+        // own, the logical pixels it reaches to their output squares. A software rasteriser then copies
+        // that part only, where the scissor would still have it walk the whole window's quad.
+        const int k = box.whole;
+        for (const LuRect& r : toDraw.Rects()) {
+            const LuRect c = r.Intersection(a);
+            if (c.IsRectEmpty()) continue;
+            const LuRect from((c.left - a.left) / k, (c.top - a.top) / k, (c.right - a.left + k - 1) / k,
+                              (c.bottom - a.top + k - 1) / k);
+            const LuRect to(a.left + from.left * k, a.top + from.top * k, a.left + from.right * k, a.top + from.bottom * k);
+            gl.BlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, windowH - to.top, to.right,
+                               windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            drawn += static_cast<uint64_t>(to.Width()) * static_cast<uint64_t>(to.Height());
+        }
+    } else if (partial) {
         gl.Enable(GL_SCISSOR_TEST);
         for (const LuRect& r : toDraw.Rects()) {
             const LuRect c = r.Intersection(a);
