@@ -52,30 +52,41 @@ bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaqu
     }
     // As the GPU draws it: a source without key, mask or alpha is copied whatever its alpha bytes say.
     const bool copyAll = opaque || (!src->keyed_ && !src->hasAlpha_);
-    LuRect changed;
+    // The rows whose pixels changed (a clock redrawing the same time changes none).
+    int firstChanged = s.Height(), lastChanged = -1;
     for (int row = 0; row < s.Height(); ++row) {
         const uint32_t* from = part.empty() ? &src->pixels_[src->Index(s.left, s.top + row)]
                                             : &part[static_cast<size_t>(row) * static_cast<size_t>(w)];
         uint32_t* to = &pixels_[Index(d.left, d.top + row)];
-        int first = w, last = -1;
-        for (int col = 0; col < w; ++col) {
-            const uint32_t p = from[col];
-            const uint32_t q = to[col];
-            const uint32_t a = copyAll ? 255 : p >> 24;
-            uint32_t out = q;
-            if (a == 255) {
-                out = (q & ~kColourBits) | (p & kColourBits);
-            } else if (a != 0) {
-                out = q & ~kColourBits;
-                for (int shift = 0; shift < 24; shift += 8) out |= BlendChannel(p >> shift & 0xFF, q >> shift & 0xFF, a) << shift;
+        uint32_t differs = 0;
+        if (copyAll) {
+            for (int col = 0; col < w; ++col) {
+                const uint32_t out = (to[col] & ~kColourBits) | (from[col] & kColourBits);
+                differs |= out ^ to[col];
+                to[col] = out;
             }
-            if (out == q) continue;
-            to[col] = out;
-            first = std::min(first, col);
-            last = col;
+        } else {
+            for (int col = 0; col < w; ++col) {
+                const uint32_t p = from[col];
+                const uint32_t q = to[col];
+                const uint32_t a = p >> 24;
+                if (a == 0) continue;
+                uint32_t out = q & ~kColourBits;
+                if (a == 255) {
+                    out |= p & kColourBits;
+                } else {
+                    for (int shift = 0; shift < 24; shift += 8) out |= BlendChannel(p >> shift & 0xFF, q >> shift & 0xFF, a) << shift;
+                }
+                differs |= out ^ q;
+                to[col] = out;
+            }
         }
-        if (last >= 0) changed = changed.Union(LuRect(d.left + first, d.top + row, d.left + last + 1, d.top + row + 1));
+        if (differs) {
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = row;
+        }
     }
+    const LuRect changed(d.left, d.top + firstChanged, d.right, d.top + lastChanged + 1);
     if (!changed.IsRectEmpty()) ChangedOnCpu(changed);
     return true;
 }
