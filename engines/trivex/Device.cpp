@@ -420,6 +420,38 @@ void CopyArea(const LuRect& r) {
     gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// Shows a change the back buffer holds on its CPU copy without a GL call, where the window can take
+// pixels straight (a software rasteriser puts its own there the same way): the primary's CPU copy takes
+// the changed rectangles, the window their pixels at the whole-number scale. A clock tick then costs
+// what it costs the software engine. False, with nothing done, where the GPU drew part of the change
+// or the window cannot be shown that way.
+bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
+    Device& dev = TheDevice();
+    const Letterbox box = FitLogicalScreen(size, logical);
+    const int k = box.whole;
+    if (k <= 0 || !dev.windowPresenter.CanPutPixels(size) || front->IsLost()) return false;
+    const LuRect screen(0, 0, logical.cx, logical.cy);
+    for (const LuRect& r : dev.unpresented.Rects()) {
+        if (!back->HoldsOnCpu(r.Intersection(screen))) return false;
+    }
+    uint64_t drawn = 0;
+    std::vector<uint32_t> xrgb;
+    for (const LuRect& changed : dev.unpresented.Rects()) {
+        const LuRect r = changed.Intersection(screen);
+        if (r.IsRectEmpty() || !front->TakeFromCpu(*back, r)) continue;
+        const LuRect out(box.area.left + r.left * k, box.area.top + r.top * k, box.area.left + r.right * k,
+                         box.area.top + r.bottom * k);
+        xrgb.resize(static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()));
+        back->ScaledColours(r, k, xrgb.data());
+        dev.windowPresenter.PutPixels(out, xrgb);
+        drawn += xrgb.size();
+    }
+    dev.unpresented.Clear();
+    ++dev.presents;
+    dev.lastPresentPixels = drawn;
+    return true;
+}
+
 }  // namespace
 
 bool PresentBackBuffer() {
@@ -436,6 +468,7 @@ bool PresentBackBuffer() {
     const LuRect window(0, 0, windowW, windowH);
     // The window must show everything again when it lost what it showed.
     const bool whole = dev.repaint || windowW != dev.presentedWidth || windowH != dev.presentedHeight;
+    if (!whole && PresentFromCpu(back, front, size, logical)) return true;
     ENGINEKIT::Damage changed;
     if (whole) {
         changed.Add(screen);

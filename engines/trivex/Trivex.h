@@ -84,6 +84,13 @@ public:
     void DrawnOnByGpu();
     void DrawnOnByGpu(const LuRect& area);
     bool IsBackBuffer() const { return kind_ == Kind::BackBuffer; }
+    // Whether the CPU copy holds the newest pixels of `area` (no GPU drawing there waits to be read).
+    bool HoldsOnCpu(const LuRect& area) const { return !copies_.Any(area, Newer::Texture); }
+    // Copies `area` of `from`'s CPU copy (which must hold it) into this surface's CPU copy.
+    bool TakeFromCpu(const Trivex& from, const LuRect& area);
+    // `area` of the CPU copy as 0x00RRGGBB words, each pixel repeated `scale` times across and down,
+    // into `out` (area's width times scale a row).
+    void ScaledColours(const LuRect& area, int scale, uint32_t* out) const;
 
 private:
     enum class Kind { None, Offscreen, Primary, BackBuffer };

@@ -259,6 +259,31 @@ void Trivex::ChangedOnCpu(const LuRect& area) {
     Changed(area);
 }
 
+bool Trivex::TakeFromCpu(const Trivex& from, const LuRect& area) {
+    const LuRect r = area.Intersection(Bounds()).Intersection(from.Bounds());
+    if (!EnsurePixels(r)) return false;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* row = &from.pixels_[from.Index(r.left, y)];
+        std::copy(row, row + r.Width(), &pixels_[Index(r.left, y)]);
+    }
+    ChangedOnCpu(r);
+    return true;
+}
+
+void Trivex::ScaledColours(const LuRect& area, int scale, uint32_t* out) const {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = &pixels_[Index(area.left, y)];
+        uint32_t* line = out;
+        for (int x = 0; x < area.Width(); ++x) {
+            const uint32_t c = SwapRedBlue(row[x] & kColourBits);
+            for (int i = 0; i < scale; ++i) *out++ = c;
+        }
+        // The other rows of the scaled pixel repeat the first.
+        const size_t width = static_cast<size_t>(area.Width()) * static_cast<size_t>(scale);
+        for (int i = 1; i < scale; ++i, out += width) std::copy(line, line + width, out);
+    }
+}
+
 void Trivex::Changed(const LuRect& area) {
     if (IsBackBuffer()) TheDevice().unpresented.Add(area.Intersection(Bounds()));
 }
