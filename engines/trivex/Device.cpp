@@ -421,10 +421,11 @@ void CopyArea(const LuRect& r) {
 }
 
 // Shows a change the back buffer holds on its CPU copy without a GL call, where the window can take
-// pixels straight (a software rasteriser puts its own there the same way): the primary's CPU copy takes
-// the changed rectangles, the window their pixels at the whole-number scale. A clock tick then costs
-// what it costs the software engine. False, with nothing done, where the GPU drew part of the change
-// or the window cannot be shown that way.
+// pixels straight (a software rasteriser puts its own there the same way): of each changed rectangle,
+// the part whose pixels differ from the primary's (what the window shows) goes into the primary's CPU
+// copy and, at the whole-number scale, into the window. A clock tick redraws its line of text but
+// changes a digit or two: only those are sent to the X server. False, with nothing done, where the
+// GPU drew part of the change or the window cannot be shown that way.
 bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     Device& dev = TheDevice();
     const Letterbox box = FitLogicalScreen(size, logical);
@@ -437,7 +438,7 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     uint64_t drawn = 0;
     std::vector<uint32_t> xrgb;
     for (const LuRect& changed : dev.unpresented.Rects()) {
-        const LuRect r = changed.Intersection(screen);
+        const LuRect r = front->DifferenceOnCpu(*back, changed.Intersection(screen));
         if (r.IsRectEmpty() || !front->TakeFromCpu(*back, r)) continue;
         const LuRect out(box.area.left + r.left * k, box.area.top + r.top * k, box.area.left + r.right * k,
                          box.area.top + r.bottom * k);
@@ -447,6 +448,8 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
         drawn += xrgb.size();
     }
     dev.unpresented.Clear();
+    // Redrawn but unchanged (the same time drawn again): the window already shows it.
+    if (drawn == 0) return true;
     ++dev.presents;
     dev.lastPresentPixels = drawn;
     return true;

@@ -88,6 +88,9 @@ public:
     bool HoldsOnCpu(const LuRect& area) const { return !copies_.Any(area, Newer::Texture); }
     // Copies `area` of `from`'s CPU copy (which must hold it) into this surface's CPU copy.
     bool TakeFromCpu(const Trivex& from, const LuRect& area);
+    // The smallest rectangle of `area` holding every pixel whose colour differs between this surface's
+    // CPU copy and `other`'s (which must hold `area`); empty when none does or the pixels cannot be had.
+    LuRect DifferenceOnCpu(const Trivex& other, const LuRect& area);
     // `area` of the CPU copy as 0x00RRGGBB words, each pixel repeated `scale` times across and down,
     // into `out` (area's width times scale a row).
     void ScaledColours(const LuRect& area, int scale, uint32_t* out) const;

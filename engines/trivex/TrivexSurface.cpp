@@ -270,6 +270,29 @@ bool Trivex::TakeFromCpu(const Trivex& from, const LuRect& area) {
     return true;
 }
 
+LuRect Trivex::DifferenceOnCpu(const Trivex& other, const LuRect& area) {
+    const LuRect r = area.Intersection(Bounds()).Intersection(other.Bounds());
+    if (r.IsRectEmpty() || !EnsurePixels(r)) return LuRect();
+    int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* mine = &pixels_[Index(r.left, y)];
+        const uint32_t* theirs = &other.pixels_[other.Index(r.left, y)];
+        int first = r.Width(), last = -1;
+        for (int x = 0; x < r.Width(); ++x) {
+            if ((mine[x] ^ theirs[x]) & kColourBits) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        if (last < 0) continue;
+        left = std::min(left, r.left + first);
+        right = std::max(right, r.left + last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    return right > left ? LuRect(left, top, right, bottom) : LuRect();
+}
+
 void Trivex::ScaledColours(const LuRect& area, int scale, uint32_t* out) const {
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* row = &pixels_[Index(area.left, y)];
