@@ -18,17 +18,28 @@ constexpr uint32_t kColourBits = 0x00FFFFFF;
 // put back under it, where a draw call would cost more than the pixels.
 constexpr int64_t kCpuBlitPixels = 8192;
 
-// x * y / 255 as Mesa's software rasteriser works it out in eight-bit channels.
-uint32_t MulNormalized(uint32_t x, uint32_t y) {
+// x * y / 255 for two eight-bit channels at once (bits 0-7 and 16-23 of `x`), worked out as Mesa's
+// software rasteriser works it out: (p + (p >> 8) + 128) >> 8 of each product p, which stays below
+// 65536, so the channels do not run into each other.
+uint32_t MulNormalizedPair(uint32_t x, uint32_t y) {
     const uint32_t p = x * y;
-    return (p + (p >> 8) + 0x80) >> 8;
+    return ((p + ((p >> 8) & 0x00FF00FF) + 0x00800080) >> 8) & 0x00FF00FF;
 }
 
-// What blending `s` over `d` by the source's alpha `a` gives in one channel: the source weighed by its
+// The sum of two such pairs, each channel kept at 255 at most.
+uint32_t AddSaturatedPair(uint32_t x, uint32_t y) {
+    const uint32_t sum = x + y;
+    const uint32_t over = (sum >> 8) & 0x00010001;
+    return (sum | over * 0xFF) & 0x00FF00FF;
+}
+
+// What blending the colour of `s` over `d` by the source's alpha `a` gives: the source weighed by its
 // alpha plus the destination by the rest, each product rounded on its own as the software rasteriser
 // the game meets most rounds it (GPUs round each to the nearest, which is at most one away).
-uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a) {
-    return std::min<uint32_t>(255, MulNormalized(s, a) + MulNormalized(d, 255 - a));
+uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t redBlue = AddSaturatedPair(MulNormalizedPair(s & 0x00FF00FF, a), MulNormalizedPair(d & 0x00FF00FF, 255 - a));
+    const uint32_t green = AddSaturatedPair(MulNormalizedPair(s >> 8 & 0xFF, a), MulNormalizedPair(d >> 8 & 0xFF, 255 - a));
+    return redBlue | green << 8;
 }
 
 }  // namespace
@@ -71,12 +82,7 @@ bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaqu
                 const uint32_t q = to[col];
                 const uint32_t a = p >> 24;
                 if (a == 0) continue;
-                uint32_t out = q & ~kColourBits;
-                if (a == 255) {
-                    out |= p & kColourBits;
-                } else {
-                    for (int shift = 0; shift < 24; shift += 8) out |= BlendChannel(p >> shift & 0xFF, q >> shift & 0xFF, a) << shift;
-                }
+                const uint32_t out = (q & ~kColourBits) | (a == 255 ? p & kColourBits : BlendColour(p, q, a));
                 differs |= out ^ q;
                 to[col] = out;
             }
