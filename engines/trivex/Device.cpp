@@ -420,6 +420,26 @@ void CopyArea(const LuRect& r) {
     gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// Joins rectangles whose union costs at most `slack` pixels more than the two of them (and that
+// `mayJoin` allows), until no two such are left: a few puts of a little more than changed cost the X
+// server less than many small ones.
+template <class MayJoin>
+void JoinClose(std::vector<LuRect>& rects, int64_t slack, MayJoin&& mayJoin) {
+    const auto area = [](const LuRect& r) { return static_cast<int64_t>(r.Width()) * r.Height(); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                const LuRect u = rects[i].Union(rects[j]);
+                if (area(u) > area(rects[i]) + area(rects[j]) + slack || !mayJoin(u)) continue;
+                rects[i] = u;
+                rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
 // Shows a change the back buffer holds on its CPU copy without a GL call, where the window can take
 // pixels straight (a software rasteriser puts its own there the same way): of each changed rectangle,
 // the part whose pixels differ from the primary's (what the window shows) goes into the primary's CPU
@@ -435,11 +455,19 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     for (const LuRect& r : dev.unpresented.Rects()) {
         if (!back->HoldsOnCpu(r.Intersection(screen))) return false;
     }
-    uint64_t drawn = 0;
-    std::vector<uint32_t> xrgb;
+    // Pixels outside the changed rectangles, and those of them that differ from nothing, are the same
+    // on both sides: a joined rectangle may take them along where the back buffer's CPU copy holds them.
+    std::vector<LuRect> differing;
     for (const LuRect& changed : dev.unpresented.Rects()) {
         const LuRect r = front->DifferenceOnCpu(*back, changed.Intersection(screen));
-        if (r.IsRectEmpty() || !front->TakeFromCpu(*back, r)) continue;
+        if (!r.IsRectEmpty()) differing.push_back(r);
+    }
+    constexpr int64_t kJoinSlack = 256;
+    JoinClose(differing, kJoinSlack, [&](const LuRect& r) { return back->HoldsOnCpu(r); });
+    uint64_t drawn = 0;
+    std::vector<uint32_t> xrgb;
+    for (const LuRect& r : differing) {
+        if (!front->TakeFromCpu(*back, r)) continue;
         const LuRect out(box.area.left + r.left * k, box.area.top + r.top * k, box.area.left + r.right * k,
                          box.area.top + r.bottom * k);
         xrgb.resize(static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()));
@@ -450,6 +478,7 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     dev.unpresented.Clear();
     // Redrawn but unchanged (the same time drawn again): the window already shows it.
     if (drawn == 0) return true;
+    dev.windowPresenter.SendPutPixels();
     ++dev.presents;
     dev.lastPresentPixels = drawn;
     return true;

@@ -157,9 +157,12 @@ void WindowPresenter::PutPixels(const LuRect& area, std::vector<uint32_t>& xrgb)
     if (!initImage_(&image)) return;
     putImage_(display, drawable_, DefaultGC(display, DefaultScreen(display)), &image, 0, 0, area.left, area.top,
               static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
-    // Sent, not waited for: the X server draws it while the game sleeps.
-    flush_(display);
     lacking_.Add(area);
+}
+
+void WindowPresenter::SendPutPixels() {
+    // Sent, not waited for: the X server draws it while the game sleeps.
+    if (flush_) flush_(display_);
 }
 
 bool WindowPresenter::ProbeEgl() {

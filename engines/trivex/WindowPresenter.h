@@ -53,8 +53,10 @@ public:
     // Whether PutPixels can show a change of a window of `size`.
     bool CanPutPixels(CSize size) const;
     // Shows `xrgb` (0x00RRGGBB, rows top-down, `area`'s width a row) at `area` of the window straight
-    // through the X server. The GL buffer of the window lacks those pixels until it is next drawn there.
+    // through the X server, once SendPutPixels sends what was put (one message for a whole present).
+    // The GL buffer of the window lacks those pixels until it is next drawn there.
     void PutPixels(const LuRect& area, std::vector<uint32_t>& xrgb);
+    void SendPutPixels();
 
 private:
     bool ProbeGlx(SDL_Window* window);

@@ -108,10 +108,17 @@ TEST_F(TrivexWindowTest, TheWindowShowsEveryFrameWhicheverWayItWasDrawn) {
         }
         ASSERT_TRUE(glyph->SetPixels(points.data(), static_cast<unsigned>(points.size())));
         ASSERT_TRUE(glyph->SetColorKeyFromPixel00());
+        // A line one pixel high.
+        ISURFACE* line = Surface();
+        ASSERT_TRUE(line->Create(9, 1));
+        line->DrawRect(RECT{0, 0, 9, 1}, 0x2080F0, 0x2080F0);
 
         struct Step {
             const char* what;
             std::function<void()> draw;
+            // Reading the back buffer to compare brings all its pixels to the CPU: a step that must
+            // leave some on the GPU is looked at with the next.
+            bool look = true;
         };
         const Step steps[] = {
             {"a background drawn by the GPU", [&] { back->DrawRect(RECT{0, 0, w, h}, 0x305070, 0x102030); }},
@@ -131,12 +138,20 @@ TEST_F(TrivexWindowTest, TheWindowShowsEveryFrameWhicheverWayItWasDrawn) {
             {"the same glyphs again (nothing changes)", [&] { back->BltFast(glyph, 0, 0, nullptr); }},
             {"a rectangle over the glyphs", [&] { back->DrawRect(RECT{2, h - 10, 30, h - 2}, 0x4040FF, 0x4040FF); }},
             {"glyphs over that rectangle", [&] { back->BltFast(glyph, 10, h - 9, nullptr); }},
+            {"a rectangle in the middle of a row", [&] { back->DrawRect(RECT{36, 36, 60, 44}, 0x0000FF, 0x0000FF); }, false},
+            // Close enough to be sent as one rectangle, were it not for the GPU's pixels between them.
+            {"two short lines either side of it", [&] {
+                 back->BltFast(line, 0, 40, nullptr);
+                 back->BltFast(line, 70, 40, nullptr);
+             }},
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);
             step.draw();
             ASSERT_TRUE(primary->Flip());
-            EXPECT_EQ(Shown(w * scale, h * scale), Expected(back, w, h, scale));
+            if (step.look) {
+                EXPECT_EQ(Shown(w * scale, h * scale), Expected(back, w, h, scale));
+            }
         }
         for (ISURFACE* s : surfaces_) s->Release();
         surfaces_.clear();
