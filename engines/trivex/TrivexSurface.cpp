@@ -277,6 +277,8 @@ LuRect Trivex::DifferenceOnCpu(const Trivex& other, const LuRect& area) {
     for (int y = r.top; y < r.bottom; ++y) {
         const uint32_t* mine = &pixels_[Index(r.left, y)];
         const uint32_t* theirs = &other.pixels_[other.Index(r.left, y)];
+        // Most rows of a redrawn line of text are the same to the byte.
+        if (std::memcmp(mine, theirs, static_cast<size_t>(r.Width()) * sizeof(uint32_t)) == 0) continue;
         int first = r.Width(), last = -1;
         for (int x = 0; x < r.Width(); ++x) {
             if ((mine[x] ^ theirs[x]) & kColourBits) {
