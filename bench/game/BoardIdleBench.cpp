@@ -17,11 +17,7 @@
 //   BoardIdleCpuRatio, BoardIdleWakeupsRatio  GL over software
 // Arguments: the seconds measured per turn (15) and the turns per engine (3).
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +32,8 @@
 
 #include "AppBench.h"
 #include "TrivexHooks.h"
+// The same virtual X server as the GL engine's window tests.
+#include "../../tests/engine/VirtualXServer.h"
 #include "app/Roviz.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
@@ -61,46 +59,9 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// A virtual X server of the benchmark's own, so that the game runs in a window as a player's does. Xvfb
-// picks a free display and writes its number into the pipe it is given.
-struct XServer {
-    pid_t pid = 0;
-    std::string display;
-};
-
-XServer StartXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (pid > 0 && poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid > 0 && number.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    if (pid <= 0 || number.empty()) return {};
-    return {pid, ":" + number};
-}
-
-void StopXServer(const XServer& server) {
-    if (server.pid <= 0) return;
-    kill(server.pid, SIGTERM);
-    waitpid(server.pid, nullptr, 0);
-}
+using virtualx::StartXServer;
+using virtualx::StopXServer;
+using virtualx::XServer;
 
 // User and system time of another process, seconds (0 when it cannot be read).
 double ProcessCpuSeconds(pid_t pid) {
@@ -177,7 +138,7 @@ int main(int argc, char** argv) {
     const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     XServer server;
     const char* offscreen = std::getenv("SORVALY_BENCH_OFFSCREEN");
-    if (!offscreen || std::strcmp(offscreen, "1") != 0) server = StartXServer();
+    if (!offscreen || std::strcmp(offscreen, "1") != 0) server = StartXServer("1280x1024x24");
     if (server.pid > 0) {
         setenv("DISPLAY", server.display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);

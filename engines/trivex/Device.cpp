@@ -420,6 +420,70 @@ void CopyArea(const LuRect& r) {
     gl.BlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// Joins rectangles whose union costs at most `slack` pixels more than the two of them (and that
+// `mayJoin` allows), until no two such are left: a few puts of a little more than changed cost the X
+// server less than many small ones.
+template <class MayJoin>
+void JoinClose(std::vector<LuRect>& rects, int64_t slack, MayJoin&& mayJoin) {
+    const auto area = [](const LuRect& r) { return static_cast<int64_t>(r.Width()) * r.Height(); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                const LuRect u = rects[i].Union(rects[j]);
+                if (area(u) > area(rects[i]) + area(rects[j]) + slack || !mayJoin(u)) continue;
+                rects[i] = u;
+                rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+// Shows a change the back buffer holds on its CPU copy without a GL call, where the window can take
+// pixels straight (a software rasteriser puts its own there the same way): of each changed rectangle,
+// the part whose pixels differ from the primary's (what the window shows) goes into the primary's CPU
+// copy and, at the whole-number scale, into the window. A clock tick redraws its line of text but
+// changes a digit or two: only those are sent to the X server. False, with nothing done, where the
+// GPU drew part of the change or the window cannot be shown that way.
+bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
+    Device& dev = TheDevice();
+    const Letterbox box = FitLogicalScreen(size, logical);
+    const int k = box.whole;
+    if (k <= 0 || !dev.windowPresenter.CanPutPixels(size) || front->IsLost()) return false;
+    const LuRect screen(0, 0, logical.cx, logical.cy);
+    for (const LuRect& r : dev.unpresented.Rects()) {
+        if (!back->HoldsOnCpu(r.Intersection(screen))) return false;
+    }
+    // Pixels outside the changed rectangles, and those of them that differ from nothing, are the same
+    // on both sides: a joined rectangle may take them along where the back buffer's CPU copy holds them.
+    std::vector<LuRect> differing;
+    for (const LuRect& changed : dev.unpresented.Rects()) {
+        const LuRect r = front->DifferenceOnCpu(*back, changed.Intersection(screen));
+        if (!r.IsRectEmpty()) differing.push_back(r);
+    }
+    constexpr int64_t kJoinSlack = 256;
+    JoinClose(differing, kJoinSlack, [&](const LuRect& r) { return back->HoldsOnCpu(r); });
+    uint64_t drawn = 0;
+    std::vector<uint32_t> xrgb;
+    for (const LuRect& r : differing) {
+        if (!front->TakeFromCpu(*back, r)) continue;
+        const LuRect out(box.area.left + r.left * k, box.area.top + r.top * k, box.area.left + r.right * k,
+                         box.area.top + r.bottom * k);
+        xrgb.resize(static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()));
+        back->ScaledColours(r, k, xrgb.data());
+        dev.windowPresenter.PutPixels(out, xrgb);
+        drawn += xrgb.size();
+    }
+    dev.unpresented.Clear();
+    // Redrawn but unchanged (the same time drawn again): the window already shows it.
+    if (drawn == 0) return true;
+    dev.windowPresenter.SendPutPixels();
+    ++dev.presents;
+    dev.lastPresentPixels = drawn;
+    return true;
+}
+
 }  // namespace
 
 bool PresentBackBuffer() {
@@ -436,6 +500,7 @@ bool PresentBackBuffer() {
     const LuRect window(0, 0, windowW, windowH);
     // The window must show everything again when it lost what it showed.
     const bool whole = dev.repaint || windowW != dev.presentedWidth || windowH != dev.presentedHeight;
+    if (!whole && PresentFromCpu(back, front, size, logical)) return true;
     ENGINEKIT::Damage changed;
     if (whole) {
         changed.Add(screen);
@@ -450,8 +515,10 @@ bool PresentBackBuffer() {
     if (!back->BindFramebuffer()) return false;
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer);
-    for (const LuRect& r : changed.Rects()) CopyArea(r);
-    front->DrawnOnByGpu();
+    for (const LuRect& r : changed.Rects()) {
+        CopyArea(r);
+        front->DrawnOnByGpu(r);
+    }
     dev.unpresented.Clear();
     dev.repaint = false;
     if (windowW <= 0 || windowH <= 0) return true;
@@ -478,7 +545,22 @@ bool PresentBackBuffer() {
                            GL_COLOR_BUFFER_BIT, box.whole > 0 ? GL_NEAREST : GL_LINEAR);
     };
     uint64_t drawn = 0;
-    if (partial) {
+    if (partial && box.whole > 0) {
+        // At a whole-number scale each output pixel copies one logical pixel: a part is copied on its
+        // own, the logical pixels it reaches to their output squares. A software rasteriser then copies
+        // that part only, where the scissor would still have it walk the whole window's quad.
+        const int k = box.whole;
+        for (const LuRect& r : toDraw.Rects()) {
+            const LuRect c = r.Intersection(a);
+            if (c.IsRectEmpty()) continue;
+            const LuRect from((c.left - a.left) / k, (c.top - a.top) / k, (c.right - a.left + k - 1) / k,
+                              (c.bottom - a.top + k - 1) / k);
+            const LuRect to(a.left + from.left * k, a.top + from.top * k, a.left + from.right * k, a.top + from.bottom * k);
+            gl.BlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, windowH - to.top, to.right,
+                               windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            drawn += static_cast<uint64_t>(to.Width()) * static_cast<uint64_t>(to.Height());
+        }
+    } else if (partial) {
         gl.Enable(GL_SCISSOR_TEST);
         for (const LuRect& r : toDraw.Rects()) {
             const LuRect c = r.Intersection(a);

@@ -74,6 +74,8 @@ struct Device {
     std::vector<float> batchVertices;
     // Draw calls made so far (for the benchmarks and the tests).
     uint64_t drawCalls = 0;
+    // Small blits may be done on the CPU copies (the tests turn it off to compare with the GPU's pixels).
+    bool cpuBlits = true;
 
     Trivex* primary = nullptr;
     Trivex* backBuffer = nullptr;

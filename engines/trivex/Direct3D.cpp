@@ -122,7 +122,10 @@ void Finish() {
 uint64_t LastPresentPixels() { return TheDevice().lastPresentPixels; }
 const char* PartialPresents() { return TheDevice().windowPresenter.WayName(); }
 
-const TrivexHooks kHooks{SimulateContextLoss, ReadWindow, Presents, DrawCalls, Finish, LastPresentPixels, PartialPresents};
+void BlitSmallOnCpu(bool on) { TheDevice().cpuBlits = on; }
+
+const TrivexHooks kHooks{SimulateContextLoss, ReadWindow,      Presents,        DrawCalls,
+                         Finish,              LastPresentPixels, PartialPresents, BlitSmallOnCpu};
 
 }  // namespace
 

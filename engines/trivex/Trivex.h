@@ -1,8 +1,9 @@
 // The 3D engine's surface: an RGBA8 texture with a framebuffer to render into it, and a CPU copy of its
 // pixels (the pixel cache) for the operations done pixel by pixel. Transparency (colour key, alpha
-// percent, alpha mask) lives in the alpha channel. Either copy may be the newer one: blits draw into
-// the texture and leave the CPU copy stale until it is read again; pixel operations work on the CPU
-// copy and upload it before the texture is next used. Implemented across
+// percent, alpha mask) lives in the alpha channel. Either copy may be the newer one, tile by tile:
+// blits drawn by the GPU leave the CPU copy stale where they land until it is read again; pixel
+// operations, and small blits on surfaces the GPU has left alone since the last present, work on the
+// CPU copy and upload the tiles they changed before the texture is next used. Implemented across
 //   TrivexSurface.cpp  creation, loss and restore, pixels, colour key, alpha, device contexts, files
 //   TrivexBlit.cpp     Blt, BltFast, BltOpaque, BltTransform, DrawRect, DrawFrame, Polygon
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Gl.h"
+#include "PixelCopies.h"
 #include "common/Geometry.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
@@ -82,6 +84,16 @@ public:
     void DrawnOnByGpu();
     void DrawnOnByGpu(const LuRect& area);
     bool IsBackBuffer() const { return kind_ == Kind::BackBuffer; }
+    // Whether the CPU copy holds the newest pixels of `area` (no GPU drawing there waits to be read).
+    bool HoldsOnCpu(const LuRect& area) const { return !copies_.Any(area, Newer::Texture); }
+    // Copies `area` of `from`'s CPU copy (which must hold it) into this surface's CPU copy.
+    bool TakeFromCpu(const Trivex& from, const LuRect& area);
+    // The smallest rectangle of `area` holding every pixel whose colour differs between this surface's
+    // CPU copy and `other`'s (which must hold `area`); empty when none does or the pixels cannot be had.
+    LuRect DifferenceOnCpu(const Trivex& other, const LuRect& area);
+    // `area` of the CPU copy as 0x00RRGGBB words, each pixel repeated `scale` times across and down,
+    // into `out` (area's width times scale a row).
+    void ScaledColours(const LuRect& area, int scale, uint32_t* out) const;
 
 private:
     enum class Kind { None, Offscreen, Primary, BackBuffer };
@@ -95,8 +107,18 @@ private:
     // but not drawn on.
     bool HasPixels() const { return kind_ != Kind::None; }
     bool Drawable() const { return kind_ == Kind::Offscreen || kind_ == Kind::BackBuffer; }
-    // The CPU copy holds the newest pixels (reading the framebuffer back when the texture is newer).
+    // The CPU copy holds the newest pixels (of `area`, or everywhere), reading back from the texture
+    // the tiles where it is newer.
     bool EnsurePixels();
+    bool EnsurePixels(const LuRect& area);
+    // Whether the GPU drew into this surface since the last present (blits queued in this frame).
+    bool DrawnOnByGpuThisFrame() const;
+    // Whether the blit of `s` of `src` to `d` (both clipped) is done on the CPU copies: a small one, where
+    // neither copy needs pixels the GPU drew in this frame (reading those back would wait for it).
+    bool BlitsOnCpu(Trivex* src, const LuRect& d, const LuRect& s);
+    // Blits `s` of `src` to `d` on the CPU copies, pixel for pixel as the GPU would; only the pixels
+    // that changed count as changed.
+    bool BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaque);
     // The CPU copy was changed (in `area`, or anywhere): the texture must be refreshed before its next
     // use.
     void ChangedOnCpu();
@@ -127,8 +149,12 @@ private:
     uint64_t generation_ = 0;
     // RGBA bytes per pixel, rows top-down (the texture's rows in the same order).
     std::vector<uint32_t> pixels_;
-    bool pixelsCurrent_ = false;
-    bool textureCurrent_ = false;
+    PixelCopies copies_;
+    // The GPU's pixels went with a lost context while they were the newer ones: what the surface holds
+    // is undefined until refilled.
+    bool pixelsLost_ = false;
+    // The count of presents when the GPU last drew into this surface.
+    uint64_t gpuDrawnAt_ = 0;
 
     bool keyed_ = false;
     // 0x00RRGGBB

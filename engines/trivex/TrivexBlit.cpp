@@ -14,8 +14,88 @@ namespace TRIVEX {
 namespace {
 
 constexpr uint32_t kColourBits = 0x00FFFFFF;
+// Blits up to this many pixels may be done on the CPU: the glyphs of a line of text and the background
+// put back under it, where a draw call would cost more than the pixels.
+constexpr int64_t kCpuBlitPixels = 8192;
+
+// x * y / 255 for two eight-bit channels at once (bits 0-7 and 16-23 of `x`), worked out as Mesa's
+// software rasteriser works it out: (p + (p >> 8) + 128) >> 8 of each product p, which stays below
+// 65536, so the channels do not run into each other.
+uint32_t MulNormalizedPair(uint32_t x, uint32_t y) {
+    const uint32_t p = x * y;
+    return ((p + ((p >> 8) & 0x00FF00FF) + 0x00800080) >> 8) & 0x00FF00FF;
+}
+
+// The sum of two such pairs, each channel kept at 255 at most.
+uint32_t AddSaturatedPair(uint32_t x, uint32_t y) {
+    const uint32_t sum = x + y;
+    const uint32_t over = (sum >> 8) & 0x00010001;
+    return (sum | over * 0xFF) & 0x00FF00FF;
+}
+
+// What blending the colour of `s` over `d` by the source's alpha `a` gives: the source weighed by its
+// alpha plus the destination by the rest, each product rounded on its own as the software rasteriser
+// the game meets most rounds it (GPUs round each to the nearest, which is at most one away).
+uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t redBlue = AddSaturatedPair(MulNormalizedPair(s & 0x00FF00FF, a), MulNormalizedPair(d & 0x00FF00FF, 255 - a));
+    const uint32_t green = AddSaturatedPair(MulNormalizedPair(s >> 8 & 0xFF, a), MulNormalizedPair(d >> 8 & 0xFF, 255 - a));
+    return redBlue | green << 8;
+}
 
 }  // namespace
+
+bool Trivex::BlitsOnCpu(Trivex* src, const LuRect& d, const LuRect& s) {
+    if (!TheDevice().cpuBlits || static_cast<int64_t>(d.Width()) * d.Height() > kCpuBlitPixels) return false;
+    if (copies_.Any(d, Newer::Texture) && DrawnOnByGpuThisFrame()) return false;
+    return !(src->copies_.Any(s, Newer::Texture) && src->DrawnOnByGpuThisFrame());
+}
+
+bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaque) {
+    if (!EnsurePixels(d) || !src->EnsurePixels(s)) return false;
+    const int w = s.Width();
+    // Within one surface the source may overlap the destination: it is read from a copy.
+    std::vector<uint32_t> part;
+    if (src == this) {
+        for (int row = s.top; row < s.bottom; ++row) {
+            const auto start = pixels_.begin() + static_cast<ptrdiff_t>(Index(s.left, row));
+            part.insert(part.end(), start, start + w);
+        }
+    }
+    // As the GPU draws it: a source without key, mask or alpha is copied whatever its alpha bytes say.
+    const bool copyAll = opaque || (!src->keyed_ && !src->hasAlpha_);
+    // The rows whose pixels changed (a clock redrawing the same time changes none).
+    int firstChanged = s.Height(), lastChanged = -1;
+    for (int row = 0; row < s.Height(); ++row) {
+        const uint32_t* from = part.empty() ? &src->pixels_[src->Index(s.left, s.top + row)]
+                                            : &part[static_cast<size_t>(row) * static_cast<size_t>(w)];
+        uint32_t* to = &pixels_[Index(d.left, d.top + row)];
+        uint32_t differs = 0;
+        if (copyAll) {
+            for (int col = 0; col < w; ++col) {
+                const uint32_t out = (to[col] & ~kColourBits) | (from[col] & kColourBits);
+                differs |= out ^ to[col];
+                to[col] = out;
+            }
+        } else {
+            for (int col = 0; col < w; ++col) {
+                const uint32_t p = from[col];
+                const uint32_t q = to[col];
+                const uint32_t a = p >> 24;
+                if (a == 0) continue;
+                const uint32_t out = (q & ~kColourBits) | (a == 255 ? p & kColourBits : BlendColour(p, q, a));
+                differs |= out ^ q;
+                to[col] = out;
+            }
+        }
+        if (differs) {
+            firstChanged = std::min(firstChanged, row);
+            lastChanged = row;
+        }
+    }
+    const LuRect changed(d.left, d.top + firstChanged, d.right, d.top + lastChanged + 1);
+    if (!changed.IsRectEmpty()) ChangedOnCpu(changed);
+    return true;
+}
 
 bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaque) {
     LuRect s = srcRect ? LuRect(*srcRect) : src->Bounds();
@@ -34,35 +114,8 @@ bool Trivex::QueueBlit(Trivex* src, int x, int y, const RECT* srcRect, bool opaq
     s.right -= d.right - dc.right;
     s.bottom -= d.bottom - dc.bottom;
     d = dc;
-    if (src == this) {
-        // A texture cannot be read while it is drawn into: a copy within one surface is done on the CPU.
-        if (!EnsurePixels()) return false;
-        const int w = s.Width();
-        std::vector<uint32_t> part;
-        for (int row = s.top; row < s.bottom; ++row) {
-            const auto start = pixels_.begin() + static_cast<ptrdiff_t>(Index(s.left, row));
-            part.insert(part.end(), start, start + w);
-        }
-        for (int row = 0; row < s.Height(); ++row) {
-            for (int col = 0; col < w; ++col) {
-                const uint32_t p = part[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
-                uint32_t& q = pixels_[Index(d.left + col, d.top + row)];
-                const uint32_t a = p >> 24;
-                if (opaque || a == 255) {
-                    q = (q & ~kColourBits) | (p & kColourBits);
-                } else if (a != 0) {
-                    uint32_t out = q & ~kColourBits;
-                    for (int shift = 0; shift < 24; shift += 8) {
-                        const uint32_t sc8 = p >> shift & 0xFF, dc8 = q >> shift & 0xFF;
-                        out |= ((sc8 * a + dc8 * (255 - a) + 127) / 255) << shift;
-                    }
-                    q = out;
-                }
-            }
-        }
-        ChangedOnCpu(d);
-        return true;
-    }
+    // A texture cannot be read while it is drawn into: a copy within one surface is done on the CPU.
+    if (src == this || BlitsOnCpu(src, d, s)) return BlitOnCpu(src, d, s, opaque);
     if (!src->EnsureTexture() || !EnsureTexture()) return false;
     const Quad q{static_cast<float>(d.left),  static_cast<float>(d.top),  static_cast<float>(d.right),
                  static_cast<float>(d.bottom), static_cast<float>(s.left), static_cast<float>(s.top),

@@ -1,6 +1,7 @@
 // What the 3D engine plug-in offers the tests and benchmarks beyond the engine interface, through its
 // exported TrivexTestHooks: a simulated loss of the GL context, the window's pixels as last presented,
-// counters of presents and draw calls, and how much of the window the last present drew.
+// counters of presents and draw calls, how much of the window the last present drew, and a switch for
+// the blits done on the CPU.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,9 @@ struct TrivexHooks {
     // windows only" when the driver offers none).
     uint64_t (*lastPresentPixels)();
     const char* (*partialPresents)();
+    // Whether small blits may be done on the CPU copies of the surfaces (on at the start); off, every
+    // blit is drawn by the GPU.
+    void (*blitSmallOnCpu)(bool on);
 };
 
 extern "C" {

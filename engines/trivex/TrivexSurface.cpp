@@ -84,8 +84,8 @@ bool Trivex::Create(unsigned width, unsigned height) {
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-    pixelsCurrent_ = true;
-    textureCurrent_ = false;
+    copies_.Reset(width_, height_, Newer::Cpu);
+    pixelsLost_ = false;
     lost_ = false;
     Changed(Bounds());
     return true;
@@ -103,8 +103,8 @@ bool Trivex::CreatePrimary(ISURFACE* backBuffer) {
     back->kind_ = Kind::BackBuffer;
     if (!back->Create(static_cast<unsigned>(width_), static_cast<unsigned>(height_))) return false;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, 255));
-    pixelsCurrent_ = true;
-    textureCurrent_ = false;
+    copies_.Reset(width_, height_, Newer::Cpu);
+    pixelsLost_ = false;
     lost_ = false;
     dev.primary = this;
     dev.backBuffer = back;
@@ -116,7 +116,7 @@ void Trivex::Unload() {
     FreeGlObjects();
     pixels_.clear();
     pixels_.shrink_to_fit();
-    pixelsCurrent_ = textureCurrent_ = false;
+    pixelsLost_ = true;
     dc_.reset();
     beforeDc_.clear();
     lost_ = true;
@@ -137,8 +137,8 @@ bool Trivex::Restore() {
     if (!lost_) return true;
     if (HasPixels()) {
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-        pixelsCurrent_ = true;
-        textureCurrent_ = false;
+        copies_.Reset(width_, height_, Newer::Cpu);
+        pixelsLost_ = false;
         Changed(Bounds());
     }
     if (kind_ == Kind::Primary) dev.repaint = true;
@@ -159,17 +159,19 @@ void Trivex::FreeGlObjects() {
 
 void Trivex::ForgetGlObjects() {
     texture_ = framebuffer_ = 0;
-    textureCurrent_ = false;
+    if (copies_.Any(Newer::Texture)) pixelsLost_ = true;
+    copies_.Reset(width_, height_, Newer::Cpu);
 }
 
 bool Trivex::EnsureTexture() {
     const Device& dev = TheDevice();
     if (lost_ || !HasPixels() || !MakeCurrent()) return false;
     if (texture_ && generation_ != dev.generation) ForgetGlObjects();
-    if (!pixelsCurrent_ && !textureCurrent_) {
+    if (pixelsLost_) {
         // Both copies went with a lost context: the content is undefined until refilled.
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-        pixelsCurrent_ = true;
+        copies_.Reset(width_, height_, Newer::Cpu);
+        pixelsLost_ = false;
     }
     if (!texture_) {
         gl.GenTextures(1, &texture_);
@@ -187,14 +189,19 @@ bool Trivex::EnsureTexture() {
             texture_ = 0;
             return false;
         }
-        textureCurrent_ = true;
+        copies_.Reset(width_, height_, Newer::Neither);
         return true;
     }
-    if (!textureCurrent_) {
+    if (copies_.Any(Newer::Cpu)) {
         gl.BindTexture(GL_TEXTURE_2D, texture_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        textureCurrent_ = true;
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+        // Only the tiles changed on the CPU go up.
+        copies_.Settle(Bounds(), Newer::Cpu, [&](const LuRect& r) {
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.Width(), r.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                             &pixels_[Index(r.left, r.top)]);
+        });
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     return true;
 }
@@ -215,29 +222,91 @@ bool Trivex::BindFramebuffer() {
     return true;
 }
 
-bool Trivex::EnsurePixels() {
+bool Trivex::EnsurePixels() { return EnsurePixels(Bounds()); }
+
+bool Trivex::EnsurePixels(const LuRect& area) {
     if (lost_ || !HasPixels()) return false;
-    FlushBatch();
-    if (pixelsCurrent_) return true;
+    // Queued quads that draw into this surface, or read it while it is about to change, go first.
+    const Device& dev = TheDevice();
+    bool queued = dev.batchTarget == this;
+    for (int i = 0; i < dev.batchTextureCount && texture_; ++i) queued = queued || dev.batchTextures[i] == texture_;
+    if (queued) FlushBatch();
+    if (!copies_.Any(area, Newer::Texture)) return true;
     if (!BindFramebuffer()) return false;
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    pixelsCurrent_ = true;
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, width_);
+    copies_.Settle(area, Newer::Texture, [&](const LuRect& r) {
+        gl.ReadPixels(r.left, r.top, r.Width(), r.Height(), GL_RGBA, GL_UNSIGNED_BYTE, &pixels_[Index(r.left, r.top)]);
+    });
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
     return true;
 }
 
 void Trivex::DrawnOnByGpu() { DrawnOnByGpu(Bounds()); }
 
 void Trivex::DrawnOnByGpu(const LuRect& area) {
-    pixelsCurrent_ = false;
+    copies_.Mark(area, Newer::Texture);
+    gpuDrawnAt_ = TheDevice().presents + 1;
     Changed(area);
 }
+
+bool Trivex::DrawnOnByGpuThisFrame() const { return gpuDrawnAt_ == TheDevice().presents + 1; }
 
 void Trivex::ChangedOnCpu() { ChangedOnCpu(Bounds()); }
 
 void Trivex::ChangedOnCpu(const LuRect& area) {
-    textureCurrent_ = false;
+    copies_.Mark(area, Newer::Cpu);
     Changed(area);
+}
+
+bool Trivex::TakeFromCpu(const Trivex& from, const LuRect& area) {
+    const LuRect r = area.Intersection(Bounds()).Intersection(from.Bounds());
+    if (!EnsurePixels(r)) return false;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* row = &from.pixels_[from.Index(r.left, y)];
+        std::copy(row, row + r.Width(), &pixels_[Index(r.left, y)]);
+    }
+    ChangedOnCpu(r);
+    return true;
+}
+
+LuRect Trivex::DifferenceOnCpu(const Trivex& other, const LuRect& area) {
+    const LuRect r = area.Intersection(Bounds()).Intersection(other.Bounds());
+    if (r.IsRectEmpty() || !EnsurePixels(r)) return LuRect();
+    int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* mine = &pixels_[Index(r.left, y)];
+        const uint32_t* theirs = &other.pixels_[other.Index(r.left, y)];
+        // Most rows of a redrawn line of text are the same to the byte.
+        if (std::memcmp(mine, theirs, static_cast<size_t>(r.Width()) * sizeof(uint32_t)) == 0) continue;
+        int first = r.Width(), last = -1;
+        for (int x = 0; x < r.Width(); ++x) {
+            if ((mine[x] ^ theirs[x]) & kColourBits) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        if (last < 0) continue;
+        left = std::min(left, r.left + first);
+        right = std::max(right, r.left + last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    return right > left ? LuRect(left, top, right, bottom) : LuRect();
+}
+
+void Trivex::ScaledColours(const LuRect& area, int scale, uint32_t* out) const {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = &pixels_[Index(area.left, y)];
+        uint32_t* line = out;
+        for (int x = 0; x < area.Width(); ++x) {
+            const uint32_t c = SwapRedBlue(row[x] & kColourBits);
+            for (int i = 0; i < scale; ++i) *out++ = c;
+        }
+        // The other rows of the scaled pixel repeat the first.
+        const size_t width = static_cast<size_t>(area.Width()) * static_cast<size_t>(scale);
+        for (int i = 1; i < scale; ++i, out += width) std::copy(line, line + width, out);
+    }
 }
 
 void Trivex::Changed(const LuRect& area) {
@@ -256,9 +325,10 @@ void Trivex::ApplyAlpha() {
 }
 
 bool Trivex::GetPixels(const RECT* rect, LuPixel* out) {
-    if (!out || !EnsurePixels()) return false;
+    if (!out) return false;
     const LuRect r = rect ? LuRect(*rect) : Bounds();
     if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.left > r.right || r.top > r.bottom) return false;
+    if (!EnsurePixels(r)) return false;
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             const uint32_t p = pixels_[Index(x, y)];
@@ -288,8 +358,7 @@ bool Trivex::SetPixels(const LuColorPoint* points, unsigned count) {
         ChangedOnCpu(set);
         return true;
     }
-    textureCurrent_ = false;
-    for (unsigned n = 0; n < count; ++n) Changed(LuRect(points[n].x, points[n].y, points[n].x + 1, points[n].y + 1));
+    for (unsigned n = 0; n < count; ++n) ChangedOnCpu(LuRect(points[n].x, points[n].y, points[n].x + 1, points[n].y + 1));
     return true;
 }
 
@@ -392,7 +461,8 @@ bool Trivex::LoadPicture(const char* file) {
         const uint32_t c = rgb[i * 3] | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 | static_cast<uint32_t>(rgb[i * 3 + 2]) << 16;
         pixels_[i] = WithAlpha(c, AlphaFor(i, c));
     }
-    pixelsCurrent_ = true;
+    copies_.Reset(width_, height_, Newer::Cpu);
+    pixelsLost_ = false;
     lost_ = false;
     ChangedOnCpu();
     return true;

@@ -67,6 +67,11 @@ void WindowPresenter::Forget() {
     drawable_ = 0;
     copySubBuffer_ = nullptr;
     queryDrawable_ = nullptr;
+    if (xlib_) dlclose(xlib_);
+    xlib_ = nullptr;
+    putImage_ = nullptr;
+    initImage_ = nullptr;
+    flush_ = nullptr;
     eglDisplay_ = eglSurface_ = nullptr;
     querySurface_ = nullptr;
 }
@@ -99,10 +104,65 @@ bool WindowPresenter::ProbeGlx(SDL_Window* window) {
         copySubBuffer_ = reinterpret_cast<decltype(copySubBuffer_)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
         if (copySubBuffer_) {
             way_ = PartialWay::CopySubBuffer;
+            ProbeXlib();
             return true;
         }
     }
     return false;
+}
+
+void WindowPresenter::ProbeXlib() {
+    // SDL loaded Xlib for its window; the engine only borrows it.
+    void* x = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x) return;
+    const auto attributesOf = Symbol<int (*)(Display*, Window, XWindowAttributes*)>(x, "XGetWindowAttributes");
+    XWindowAttributes attributes{};
+    Display* display = static_cast<Display*>(display_);
+    const bool plain = attributesOf && attributesOf(display, drawable_, &attributes) && attributes.visual &&
+                       (attributes.depth == 24 || attributes.depth == 32) && attributes.visual->red_mask == 0xFF0000 &&
+                       attributes.visual->green_mask == 0x00FF00 && attributes.visual->blue_mask == 0x0000FF;
+    putImage_ = Symbol<decltype(putImage_)>(x, "XPutImage");
+    initImage_ = Symbol<decltype(initImage_)>(x, "XInitImage");
+    flush_ = Symbol<decltype(flush_)>(x, "XFlush");
+    if (!plain || !putImage_ || !initImage_ || !flush_) {
+        putImage_ = nullptr;
+        dlclose(x);
+        return;
+    }
+    xlib_ = x;
+    depth_ = attributes.depth;
+}
+
+bool WindowPresenter::CanPutPixels(CSize size) const {
+    return way_ == PartialWay::CopySubBuffer && putImage_ && bufferKnown_ && size == size_;
+}
+
+void WindowPresenter::PutPixels(const LuRect& area, std::vector<uint32_t>& xrgb) {
+    Display* display = static_cast<Display*>(display_);
+    XImage image{};
+    image.width = area.Width();
+    image.height = area.Height();
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(xrgb.data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = depth_;
+    image.bytes_per_line = area.Width() * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0x00FF00;
+    image.blue_mask = 0x0000FF;
+    if (!initImage_(&image)) return;
+    putImage_(display, drawable_, DefaultGC(display, DefaultScreen(display)), &image, 0, 0, area.left, area.top,
+              static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+    lacking_.Add(area);
+}
+
+void WindowPresenter::SendPutPixels() {
+    // Sent, not waited for: the X server draws it while the game sleeps.
+    if (flush_) flush_(display_);
 }
 
 bool WindowPresenter::ProbeEgl() {
@@ -182,6 +242,8 @@ bool WindowPresenter::AreasToDraw(CSize size, const ENGINEKIT::Damage& changed, 
         return false;
     }
     out.Add(changed);
+    // Drawn again from the picture, so that a copy round the changes does not bring back old pixels.
+    out.Add(lacking_);
     return true;
 }
 
@@ -196,6 +258,8 @@ void WindowPresenter::Show(CSize size, const ENGINEKIT::Damage& shown, bool whol
     size_ = size;
     switch (way_) {
         case PartialWay::CopySubBuffer: {
+            // The frame was drawn where the buffer lacked pixels (AreasToDraw asked for them).
+            lacking_.Clear();
             int64_t area = 0;
             for (const LuRect& r : shown.Rects()) area += static_cast<int64_t>(r.Width()) * r.Height();
             if (vsync && (whole || 2 * area >= static_cast<int64_t>(size.cx) * size.cy)) {
@@ -242,6 +306,7 @@ void WindowPresenter::Show(CSize size, const ENGINEKIT::Damage& shown, bool whol
 
 void WindowPresenter::Invalidate() {
     bufferKnown_ = false;
+    lacking_.Clear();
     history_.Forget();
 }
 

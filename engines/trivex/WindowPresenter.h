@@ -5,12 +5,15 @@
 //   BufferAge      EGL_EXT_buffer_age / GLX_EXT_buffer_age: the buffer after a swap says how old it is
 //   PreservedSwap  EGL's preserved swap behaviour: the buffer keeps its contents across a swap
 //   CopySubBuffer  GLX_MESA_copy_sub_buffer: the changed rectangles are copied from the back buffer to
-//                  the window, which is swapped only for a vsynced whole or large change
+//                  the window, which is swapped only for a vsynced whole or large change; there the
+//                  driver puts its pixels into the window through the X server, so the engine may put
+//                  small changes it holds on the CPU there itself (PutPixels) without a GL call
 //   Whole          none of these: the whole window is drawn and swapped
 // SORVALY_GL_PARTIAL=0 always presents whole (for drivers that misreport, and to compare).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/Geometry.h"
 #include "enginekit/Damage.h"
@@ -47,9 +50,19 @@ public:
     // What the window's buffer holds is unknown from now on (new context, resized drawable).
     void Invalidate();
 
+    // Whether PutPixels can show a change of a window of `size`.
+    bool CanPutPixels(CSize size) const;
+    // Shows `xrgb` (0x00RRGGBB, rows top-down, `area`'s width a row) at `area` of the window straight
+    // through the X server, once SendPutPixels sends what was put (one message for a whole present).
+    // The GL buffer of the window lacks those pixels until it is next drawn there.
+    void PutPixels(const LuRect& area, std::vector<uint32_t>& xrgb);
+    void SendPutPixels();
+
 private:
     bool ProbeGlx(SDL_Window* window);
     bool ProbeEgl();
+    // Finds Xlib's calls for PutPixels where the window's visual takes 0x00RRGGBB words.
+    void ProbeXlib();
     int BufferAge() const;
     void CopyToWindow(CSize size, const LuRect& r) const;
 
@@ -66,6 +79,14 @@ private:
     unsigned long drawable_ = 0;
     void (*copySubBuffer_)(void*, unsigned long, int, int, int, int) = nullptr;
     void (*queryDrawable_)(void*, unsigned long, int, unsigned*) = nullptr;
+    // Xlib, where the window's pixels can be put straight (null otherwise).
+    void* xlib_ = nullptr;
+    int (*putImage_)(void*, unsigned long, void*, void*, int, int, unsigned, unsigned, unsigned, unsigned) = nullptr;
+    int (*initImage_)(void*) = nullptr;
+    int (*flush_)(void*) = nullptr;
+    int depth_ = 24;
+    // What the window's GL buffer lacks of what the window shows (put there by PutPixels).
+    ENGINEKIT::Damage lacking_;
     // EGL
     void* eglDisplay_ = nullptr;
     void* eglSurface_ = nullptr;

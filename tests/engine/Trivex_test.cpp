@@ -195,9 +195,13 @@ TEST_F(TrivexTest, OnlyAChangedOrExposedFrameIsPresented) {
     EXPECT_EQ(hooks.presents(), first + 1) << "a pixel changed";
     ISURFACE* tile = Surface();
     ASSERT_TRUE(tile->Create(4, 4));
+    tile->DrawRect(RECT{0, 0, 4, 4}, 0x00FF00, 0x00FF00);
     ASSERT_TRUE(back->BltFast(tile, 2, 2, nullptr));
     ASSERT_TRUE(primary->Flip());
     EXPECT_EQ(hooks.presents(), first + 2) << "a blit";
+    ASSERT_TRUE(back->BltFast(tile, 2, 2, nullptr));
+    ASSERT_TRUE(primary->Flip());
+    EXPECT_EQ(hooks.presents(), first + 2) << "a blit that changed no pixel (a clock redrawing the same time)";
     SDL_Event expose{};
     expose.type = SDL_WINDOWEVENT;
     expose.window.windowID = SDL_GetWindowID(window);
@@ -324,6 +328,8 @@ TEST_F(TrivexTest, AFullBoardOfBlitsIsAFewDrawCalls) {
     ASSERT_TRUE(shadows->SetAlpha(50));
     const TrivexHooks& hooks = TrivexHooksOf();
     ASSERT_NE(hooks.drawCalls, nullptr);
+    // The frame starts with the background, as the game's do: the blits over it are the GPU's.
+    back->DrawRect(RECT{0, 0, 800, 600}, 0x204020, 0x204020);
     const uint64_t before = hooks.drawCalls();
     for (int i = 0; i < 144; ++i) {
         const RECT shadow{(i % 8) * 54, 0, (i % 8) * 54 + 54, 66};
@@ -332,6 +338,67 @@ TEST_F(TrivexTest, AFullBoardOfBlitsIsAFewDrawCalls) {
         ASSERT_TRUE(back->BltFast(faces, (i % 16) * 44 + 3, (i / 16) * 48 + 6, &face));
     }
     EXPECT_LE(hooks.drawCalls() - before, 2u) << "288 blits from two sheets";
+}
+
+TEST_F(TrivexTest, SmallBlitsOnTheCpuGiveThePixelsTheGpuDraws) {
+    ASSERT_TRUE(engine_->Initialize(80, 60, 32, true, nullptr));
+    const TrivexHooks& hooks = TrivexHooksOf();
+    ASSERT_NE(hooks.blitSmallOnCpu, nullptr);
+    constexpr int kSide = 64;
+    // Between them the source and the destination hold every value of every channel.
+    const auto paint = [](ISURFACE* s, bool flipped) {
+        std::vector<LuColorPoint> points;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const int u = flipped ? kSide - 1 - x : x;
+                points.push_back({static_cast<uint8_t>(u * 4 + y % 4), static_cast<uint8_t>(y * 4 + u % 4),
+                                  static_cast<uint8_t>(u * y), 0, x, y});
+            }
+        }
+        return s->SetPixels(points.data(), static_cast<unsigned>(points.size()));
+    };
+    const auto colours = [](ISURFACE* s) {
+        std::vector<LuPixel> out(kSide * kSide);
+        EXPECT_TRUE(s->GetPixels(nullptr, out.data()));
+        std::vector<uint32_t> c;
+        for (const LuPixel& p : out) c.push_back(p.colour);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        int alphaPercent;  // -1: no SetAlpha
+        bool keyed;
+        bool opaque;
+    };
+    std::vector<Case> cases = {{"an opaque source", -1, false, false},
+                               {"a keyed source", -1, true, false},
+                               {"a keyed source with alpha", 30, true, false},
+                               {"BltOpaque of a source with alpha", 60, false, true}};
+    for (int percent = 0; percent <= 100; ++percent) cases.push_back({"a source with alpha", percent, false, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", alpha percent " + std::to_string(c.alphaPercent));
+        ISURFACE* src = Surface();
+        ISURFACE* drawn = Surface();
+        ISURFACE* computed = Surface();
+        for (ISURFACE* s : {src, drawn, computed}) ASSERT_TRUE(s->Create(kSide, kSide));
+        ASSERT_TRUE(paint(src, false));
+        ASSERT_TRUE(paint(drawn, true));
+        ASSERT_TRUE(paint(computed, true));
+        if (c.keyed) {
+            ASSERT_TRUE(src->SetColorKeyFromPixel00());
+        }
+        if (c.alphaPercent >= 0) {
+            ASSERT_TRUE(src->SetAlpha(c.alphaPercent));
+        }
+        const auto blit = [&](ISURFACE* to) { return c.opaque ? to->BltOpaque(src, 0, 0, nullptr) : to->BltFast(src, 0, 0, nullptr); };
+        hooks.blitSmallOnCpu(false);
+        ASSERT_TRUE(blit(drawn));
+        hooks.blitSmallOnCpu(true);
+        const uint64_t calls = hooks.drawCalls();
+        ASSERT_TRUE(blit(computed));
+        ASSERT_EQ(hooks.drawCalls(), calls) << "the blit was drawn by the GPU after all";
+        EXPECT_EQ(colours(computed), colours(drawn));
+    }
 }
 
 TEST_F(TrivexTest, AQueuedBlitDrawsItsSourceEvenWhenTheSourceIsReleasedAtOnce) {
