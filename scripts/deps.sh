@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libflac-dev
   qt6-base-dev
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libx11-dev
   libgles-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   fontconfig fonts-dejavu-core fonts-wqy-microhei

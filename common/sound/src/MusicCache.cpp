@@ -137,9 +137,15 @@ FLAC__StreamDecoderWriteStatus OnWrite(const FLAC__StreamDecoder*, const FLAC__F
             d->pending.clear();
             d->offset = 0;
         }
+        // Sized once and filled by index: this loop runs for every frame of a tune streamed.
+        const size_t at = d->pending.size();
+        d->pending.resize(at + 2 * size_t(frames));
+        int16_t* out = d->pending.data() + at;
+        const FLAC__int32* left = buffer[0];
+        const FLAC__int32* right = buffer[1];
         for (unsigned i = 0; i < frames; ++i) {
-            d->pending.push_back(int16_t(buffer[0][i]));
-            d->pending.push_back(int16_t(buffer[1][i]));
+            out[2 * i] = int16_t(left[i]);
+            out[2 * i + 1] = int16_t(right[i]);
         }
     }
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
