@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,6 +43,10 @@ enum Kind { kSave, kStatistics, kSettings, kPlayer, kKinds };
 const char* const kKindNames[kKinds] = {"saved game", "statistics", "settings", "player file"};
 
 constexpr int kKills = 1000;
+// Each kind of write must be cut this often; how long each takes differs from machine to machine (the
+// sanitizers slow some more than others), so the kills go on past kKills, up to kMostKills, until it is.
+constexpr int kKillsInsideEachKind = kKills / 20;
+constexpr int kMostKills = 3 * kKills;
 constexpr int kSnapshots = 4;
 const char* const kTypeName = "MAHJONGG_EASY";
 const char* const kPlayerFile = "Crash Tester.plr";
@@ -309,7 +314,10 @@ TEST_F(CrashSafety, EveryFileIsTheOldOrTheNewVersionAfterEachOfAThousandKills) {
     uint64_t rounds = 0;
     const auto started = std::chrono::steady_clock::now();
 
-    while (kills < kKills) {
+    auto everyKindCut = [&] {
+        return std::all_of(std::begin(inside), std::end(inside), [](int n) { return n > kKillsInsideEachKind; });
+    };
+    while (kills < kKills || (kills < kMostKills && !everyKindCut())) {
         for (int k = 0; k < kKinds; ++k) shared.done[k] = shared.writing[k] = values[k];
         shared.busy = 0;
         shared.ready = false;
@@ -370,7 +378,7 @@ TEST_F(CrashSafety, EveryFileIsTheOldOrTheNewVersionAfterEachOfAThousandKills) {
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_EQ(damaged, 0);
     // The kills must really have hit writes of every kind, and cut some of them half way.
-    for (int k = 0; k < kKinds; ++k) EXPECT_GT(inside[k], kKills / 20) << kKindNames[k];
+    for (int k = 0; k < kKinds; ++k) EXPECT_GT(inside[k], kKillsInsideEachKind) << kKindNames[k];
     EXPECT_GT(leftovers, 0);
     EXPECT_GT(values[kSave], 10u);
     ::munmap(memory, sizeof(Shared));
