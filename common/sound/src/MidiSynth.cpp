@@ -304,7 +304,8 @@ void StartStream(std::unique_ptr<cache::Stream> stream, int rate)
     }
     // The device of the tune before plays this one as well, unless the rate changed; a new one is
     // opened without the lock, and its audio thread starts once it is unpaused.
-    const SDL_AudioDeviceID device = old.device && old.rate == rate ? std::exchange(old.device, 0) : OpenStreamDevice(rate);
+    const SDL_AudioDeviceID device =
+        old.device && old.rate == rate ? std::exchange(old.device, 0) : OpenStreamDevice(rate);
     {
         std::lock_guard lock(g_state.mutex);
         g_state.stream = std::move(stream);
