@@ -20,7 +20,14 @@
 //   GameRssMiB           resident memory with a board showing
 //   GameAnonMiB          the anonymous part of it (heap, stacks, private mappings)
 //   FullRedrawMs         one full redraw of the main game screen (both pages)
+// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) it only compares a selected
+// tile with none at rest, in instructions, which the machine's noise cannot change: each window's count is
+// dumped under its name and the clock ticks it held ("idle 10"), for the script to divide.
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SORVALY_BENCH_CAN_COUNT 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -69,6 +76,31 @@ void PrepareSettings() {
     mivor.Put("Windowed", true);
     mivor.PutDword("Engine", 0);
     MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
+}
+
+// Whether the run is counted in instructions (see the top of the file).
+bool CountingInstructions() {
+#ifdef SORVALY_BENCH_CAN_COUNT
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+}
+
+// The count of a window at rest begins here...
+void StartCount() {
+#ifdef SORVALY_BENCH_CAN_COUNT
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+// ...and is dumped here, named by what was showing and the clock ticks the window held.
+void DumpCount([[maybe_unused]] const char* what, [[maybe_unused]] uint32_t ticks) {
+#ifdef SORVALY_BENCH_CAN_COUNT
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %u", what, ticks);
+    CALLGRIND_DUMP_STATS_AT(name);
+#endif
 }
 
 // A "kB" line of /proc/self/status (VmRSS:, RssAnon:), in MiB.
@@ -139,7 +171,8 @@ int main(int argc, char** argv) {
     // No tune is rendered into the cache while the starts are timed.
     SOUND::cache::Enable(false);
 
-    constexpr int kStarts = 5;
+    const bool counting = CountingInstructions();
+    const int starts = counting ? 1 : 5;
     constexpr int kRounds = 3;   // of each comparison at rest
     std::vector<double> toDialog, toIntro;
     Clock::time_point made, dialogShown, playPressed;
@@ -148,7 +181,7 @@ int main(int argc, char** argv) {
         playPressed = Clock::now();
         dialog.EndDialog(1);
     });
-    for (int run = 0; run < kStarts; ++run) {
+    for (int run = 0; run < starts; ++run) {
         made = Clock::now();
         Roviz game;
         if (!game.Init()) {
@@ -159,7 +192,7 @@ int main(int argc, char** argv) {
         const Clock::time_point painted = Clock::now();
         toDialog.push_back(Ms(made, dialogShown));
         toIntro.push_back(Ms(playPressed, painted));
-        const bool last = run == kStarts - 1;
+        const bool last = run == starts - 1;
         if (!last) {
             game.Uninit();
             MIVOR::detail::ResetSceneState();
@@ -171,7 +204,7 @@ int main(int argc, char** argv) {
         game.ChangeState(kStateMahjonggEasy);
         // A game picks one of its tunes at random, and they differ threefold in what the synthesiser costs:
         // one stated tune, so that runs compare (SORVALY_BENCH_TUNE, 1 to 7).
-        game.PlayGameMusic(tune - 1);
+        if (!counting) game.PlayGameMusic(tune - 1);
         appbench::RunLoop(game, 1.0);
         std::vector<double> redraws;
         for (int i = 0; i < 30; ++i) {
@@ -180,13 +213,17 @@ int main(int argc, char** argv) {
             redraws.push_back(Ms(start, Clock::now()));
         }
         // Measured after three seconds of rest: the sound library closes its mixer two seconds after
-        // the last sound, so that the steady state is what is measured.
-        auto rest = [&] {
-            appbench::RunLoop(game, 3.0);
+        // the last sound, so that the steady state is what is measured. Under callgrind the mixer's
+        // thread, slowed down fiftyfold, plays a click's sound on into the third second: eight there.
+        auto rest = [&](const char* what) {
+            appbench::RunLoop(game, counting ? 8.0 : 3.0);
             const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
             const long switches = appbench::ContextSwitches(RUSAGE_SELF, true);
+            const uint32_t seconds = game.Play().Clock().Seconds();
             const auto start = Clock::now();
+            StartCount();
             appbench::RunLoop(game, idleSeconds);
+            DumpCount(what, game.Play().Clock().Seconds() - seconds);
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             return Rest{100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall,
                         static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF, true) - switches) / wall};
@@ -194,16 +231,17 @@ int main(int argc, char** argv) {
         // The same stretch of the tune each time (it starts again before each measurement), the
         // synthesiser and the cache file in turns, so that neither meets only the busy or the quiet
         // passages or the quiet or busy minutes of the machine.
+        // (Not counted in instructions: the synthesiser under callgrind would take an hour.)
+        std::vector<Rest> withMusic, withMusicLive;
         SOUND::cache::Enable(true);
         LuMidi::Disable();
-        LuMidi::Enable();   // through the synthesiser until its rendering is ready
-        for (int i = 0; i < 120 && !SOUND::cache::Streaming(); ++i) appbench::RunLoop(game, 0.5);
-        if (!SOUND::cache::Streaming()) {
+        if (!counting) LuMidi::Enable();   // through the synthesiser until its rendering is ready
+        for (int i = 0; !counting && i < 120 && !SOUND::cache::Streaming(); ++i) appbench::RunLoop(game, 0.5);
+        if (!counting && !SOUND::cache::Streaming()) {
             std::fprintf(stderr, "the tune was not rendered into the music cache\n");
             return 1;
         }
-        std::vector<Rest> withMusic, withMusicLive;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < (counting ? 0 : kRounds); ++round) {
             for (const bool cached : TurnsOf(round)) {
                 SOUND::cache::Enable(cached);
                 LuMidi::Disable();
@@ -212,7 +250,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "the tune did not play %s\n", cached ? "from its cache file" : "live");
                     return 1;
                 }
-                const Rest r = rest();
+                const Rest r = rest(cached ? "cached" : "live");
                 (cached ? withMusic : withMusicLive).push_back(r);
                 std::fprintf(stderr, "round %d, music %s: %.3f %% of a core, %.2f wake-ups a second\n", round + 1,
                              cached ? "from the cache" : "live", r.cpuPercent, r.wakeupsPerSecond);
@@ -225,7 +263,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < kRounds; ++round) {
             for (const bool withSelection : TurnsOf(round)) {
                 if (!withSelection) {
-                    idle.push_back(rest());
+                    idle.push_back(rest("idle"));
                     if (rss == 0) {
                         rss = StatusMiB("VmRSS:");
                         anon = StatusMiB("RssAnon:");
@@ -237,7 +275,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "no tile could be selected\n");
                     return 1;
                 }
-                selected.push_back(rest());
+                selected.push_back(rest("selected"));
                 ClickTile(game, tile);   // and let go again
                 if (game.Board().Tile(tile).selected) {
                     std::fprintf(stderr, "the selected tile could not be let go\n");
@@ -246,6 +284,7 @@ int main(int argc, char** argv) {
             }
         }
         game.Uninit();
+        if (counting) break;
 
         Bench("StartToDialogMs", 1, Median(toDialog), "ms");
         Bench("PlayToIntroMs", 1, Median(toIntro), "ms");
