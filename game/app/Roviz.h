@@ -208,6 +208,7 @@ public:
     bool QualifiesForBestTimes() override;
     void PostStatisticsButton() override;
     void RecordGame() override;
+    void UncountLoss() override;
     void ErrorMessage(const LuString& text) override;
     uint32_t Ticks() const override;
     void Trace(const LuString& text) override;

@@ -68,6 +68,8 @@ void Roviz::RecordGame() {
     statistics_.RecordGame(GameKind(), game_.Board().BoardCleared(), game_.Clock().Seconds());
 }
 
+void Roviz::UncountLoss() { statistics_.WithdrawLoss(GameKind()); }
+
 void Roviz::ErrorMessage(const LuString& text) { MIVOR::ErrorMessage(text.c_str()); }
 
 uint32_t Roviz::Ticks() const { return MIVOR::GetTickCount(); }

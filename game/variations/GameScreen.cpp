@@ -60,7 +60,7 @@ void GameScreen::ResumeAfterUndo() {
     Roviz& game = Game();
     BOARD::BoardPlay& play = game.Play();
     if (!play.GameOver() || game.Board().BoardCleared() || !game.Game().History().CanRedo()) return;
-    play.SetGameOver(false);
+    play.ResumeLostGame();
     game.EnableButton(BOARD::BoardButton::Shuffle, true);
     game.EnableButton(BOARD::BoardButton::Hint, true);
     OnResumed();

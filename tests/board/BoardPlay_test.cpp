@@ -217,6 +217,45 @@ TEST_F(PlayTest, TheEndOfAGameIsRecordedOnce) {
     EXPECT_TRUE(host.Has("sound Player Wins.tgw"));
 }
 
+TEST_F(PlayTest, ALostGameTakenUpAgainCountsOnceWhateverItsEnd) {
+    // Two 5s stacked with nothing else free: lost without a rescue. The same game then goes on.
+    const std::vector<Cell> lost = {{0, 0, 1, 5, true}, {4, 0, 1, 5}, {4, 0, 2, 5}};
+    const std::vector<Cell> won = {{0, 0, 1, 5, true}, {4, 0, 1, 5, true}, {4, 0, 2, 5, true}};
+    PlaceCells(board, lost);
+    play.ResetClock(false);
+    host.keepsHistory = true;
+    ASSERT_TRUE(play.CheckGameOver(false, true));
+    EXPECT_EQ(host.Count("record game"), 1);
+
+    // Lost again after the resume: counted already.
+    play.ResumeLostGame();
+    host.Clear();
+    ASSERT_TRUE(play.CheckGameOver(false, true));
+    EXPECT_EQ(host.Count("record game"), 0);
+    EXPECT_EQ(host.Count("uncount loss"), 0);
+
+    // Won after another: the win takes the loss's place.
+    play.ResumeLostGame();
+    host.Clear();
+    PlaceCells(board, won);
+    ASSERT_TRUE(play.CheckGameOver(false, true));
+    ASSERT_EQ(host.Count("uncount loss"), 1);
+    EXPECT_LT(host.IndexOf("uncount loss"), host.IndexOf("record game"));
+    EXPECT_EQ(host.Count("record game"), 1);
+
+    // A game set going again by other means (the puzzle game's Undo) or a new one counts its end anew.
+    for (const auto restart : {+[](BoardPlay& p) { p.SetGameOver(false); }, +[](BoardPlay& p) { p.ResetClock(false); }}) {
+        PlaceCells(board, lost);
+        play.ResetClock(false);
+        ASSERT_TRUE(play.CheckGameOver(false, true));
+        restart(play);
+        host.Clear();
+        ASSERT_TRUE(play.CheckGameOver(false, true));
+        EXPECT_EQ(host.Count("record game"), 1);
+        EXPECT_EQ(host.Count("uncount loss"), 0);
+    }
+}
+
 TEST_F(PlayTest, ShufflePutsTwoStackedTilesSideBySide) {
     // Tiles 2 and 3 form the stack; the lowest-index tile off the bottom layer moves down onto the
     // lowest-index removed place of the bottom layer.

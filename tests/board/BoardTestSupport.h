@@ -49,6 +49,7 @@ public:
     }
     void PostStatisticsButton() override { Log("post statistics"); }
     void RecordGame() override { Log("record game"); }
+    void UncountLoss() override { Log("uncount loss"); }
     void ErrorMessage(const LuString& text) override {
         Log("message " + text);
         messages.push_back(text);

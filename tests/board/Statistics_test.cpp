@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,53 @@ TEST_F(StatisticsTest, SummariesForEachKindAreInUpperCase) {
     EXPECT_EQ(stats.Summary(wild, "Wild cards").substr(0, 25), "GAME TYPE:\t\t\t\t\tWILD CARDS");
     EXPECT_TRUE(COMMON::exists(stats.FilePath(wild)));
     EXPECT_EQ(COMMON::ExtractFileNameAndExt(stats.FilePath(wild)), "WILDCARD.dat");
+}
+
+TEST_F(StatisticsTest, ALossTakenBackLeavesTheSectionAsItWasAndOnlyTheLastLossCanBe) {
+    const GAME_KIND turtle = Kind(kEasy, "Turtle");
+    auto file = [] {
+        std::string text;
+        EXPECT_TRUE(COMMON::ReadFile(FileOf("MAHJONGG_EASY"), text));
+        return text;
+    };
+    // The first loss of a section: no losses and no average again.
+    ASSERT_TRUE(stats.RecordGame(turtle, true, 90));
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 31));
+    ASSERT_TRUE(stats.WithdrawLoss(turtle));
+    EXPECT_EQ(Section("MAHJONGG_EASY", "Turtle").Get("Lost"), "0");
+    EXPECT_EQ(Section("MAHJONGG_EASY", "Turtle").Get("AverageScoreLost"), "0");
+    EXPECT_FALSE(stats.WithdrawLoss(turtle)) << "a loss is taken back once";
+
+    // With losses before it, their count and average come back to the digit (a running mean in single
+    // precision would not undo exactly).
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 100));
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 201));
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 333));
+    const std::string before = file();
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 7));
+    ASSERT_NE(file(), before);
+    ASSERT_TRUE(stats.WithdrawLoss(turtle));
+    EXPECT_EQ(file(), before);
+
+    // Only the last thing counted, and only in its own kind.
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        GAME_KIND withdrawn;
+    } cases[] = {
+        {"a win counted after it", [&] { stats.RecordGame(turtle, true, 50); }, turtle},
+        {"a loss of another layout after it", [&] { stats.RecordGame(Kind(kEasy, "Fortress"), false, 5); }, turtle},
+        {"another layout asked for", [] {}, Kind(kEasy, "Fortress")},
+        {"the statistics cleared", [&] { stats.ClearAllStatistics(); }, turtle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(stats.RecordGame(turtle, false, 60));
+        c.between();
+        const std::string after = file();
+        EXPECT_FALSE(stats.WithdrawLoss(c.withdrawn));
+        EXPECT_EQ(file(), after);
+    }
 }
 
 TEST_F(StatisticsTest, ClearingEmptiesTheFileOfEveryTypeAndForgetsTheOpenOne) {

@@ -41,12 +41,19 @@ protected:
     }
 
     GameScreen& Screen() { return dynamic_cast<GameScreen&>(*Game().CurrentScreen()); }
+    // "<wins>/<losses>" of the game's kind, as its statistics file holds them.
+    std::string Counted() {
+        const BOARD::GAME_KIND kind = Game().GameKind();
+        const SECTION section = LuInifile(Game().Statistics().FilePath(kind)).GetSection(BOARD::KindSectionName(kind));
+        return section.GetString("Wins", "0") + "/" + section.GetString("Lost", "0");
+    }
     LuString Message() { return Game().Messages().Shown() ? Game().Messages().Text() : LuString(); }
 
     SOLVER::Solver solver_;
 };
 
 TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
+    ASSERT_TRUE(Game().Statistics().ClearAllStatistics());
     ChooseGame(kMediumChoice);
     ASSERT_EQ(Game().CurrentState(), kStateMahjonggMedium);
     MainScreen& main = Game().Main();
@@ -64,6 +71,7 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
     ASSERT_FALSE(Board().BoardCleared());
     EXPECT_TRUE(Screen().LossNoticeShown());
     EXPECT_EQ(Message(), "NO MOVES LEFT: PRESS UNDO 2 TIMES TO GET BACK TO A BOARD YOU CAN STILL WIN");
+    EXPECT_EQ(Counted(), "0/1");
     Run(1500);  // the pair's sprites have flown off
     Screenshot("loss-advice");
 
@@ -74,6 +82,7 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
     Press(undo);
     EXPECT_FALSE(Game().Play().GameOver());
     EXPECT_FALSE(Screen().LossNoticeShown());
+    EXPECT_EQ(Counted(), "0/1") << "a game left now stays lost";
     EXPECT_EQ(Judge(), SOLVER::Verdict::NotWinnable);
     Press(undo);
     EXPECT_EQ(Judge(), SOLVER::Verdict::Winnable);
@@ -85,6 +94,7 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
     EXPECT_TRUE(Board().BoardCleared());
     EXPECT_TRUE(Game().Play().GameOver());
     EXPECT_EQ(Message(), "");
+    EXPECT_EQ(Counted(), "1/0") << "one game, won";
 }
 
 TEST_F(LossAdvice, APlayedGameLostOnceTheShufflesAreSpentNamesPressesThatWork) {

@@ -82,7 +82,15 @@ bool BoardPlay::CheckGameOver(bool rescue, bool record) {
     host_.PlaySound(cleared ? "Player Wins.tgw" : "Player Loses.tgw");
     if (record) {
         if (cleared && host_.QualifiesForBestTimes()) host_.PostStatisticsButton();
-        host_.RecordGame();
+        if (!lossCounted_) {
+            host_.RecordGame();
+            lossCounted_ = !cleared;
+        } else if (cleared) {
+            // A lost game taken up again and won: one game, won.
+            host_.UncountLoss();
+            host_.RecordGame();
+            lossCounted_ = false;
+        }
     }
     PauseClock(true);
     return true;
@@ -312,8 +320,15 @@ void BoardPlay::RefreshStatusTwice() {
 
 void BoardPlay::ResetClock(bool paused) {
     clock_.Reset(paused);
-    gameOver_ = false;
+    SetGameOver(false);
 }
+
+void BoardPlay::SetGameOver(bool over) {
+    gameOver_ = over;
+    lossCounted_ = false;
+}
+
+void BoardPlay::ResumeLostGame() { gameOver_ = false; }
 
 void BoardPlay::PauseClock(bool paused) { clock_.Pause(paused); }
 

@@ -284,7 +284,27 @@ bool GameStatistics::Save() {
 }
 
 bool GameStatistics::RecordGame(const GAME_KIND& kind, bool won, uint32_t score) {
-    RecordResult(OpenKindSection(kind), won, score);
+    SECTION& section = OpenKindSection(kind);
+    lastLoss_.reset();
+    CountedLoss loss{openPath_, KindSectionName(kind), section.Get("Lost"), section.Get("AverageScoreLost"), {}};
+    RecordResult(section, won, score);
+    if (!Save()) return false;
+    if (!won) {
+        loss.lostAfter = section.Get("Lost");
+        lastLoss_ = std::move(loss);
+    }
+    return true;
+}
+
+bool GameStatistics::WithdrawLoss(const GAME_KIND& kind) {
+    if (!lastLoss_) return false;
+    const CountedLoss loss = std::move(*lastLoss_);
+    lastLoss_.reset();
+    if (FilePath(kind) != loss.path || KindSectionName(kind) != loss.section) return false;
+    SECTION& section = OpenKindSection(kind);
+    if (section.Get("Lost") != loss.lostAfter) return false;
+    section.Put("Lost", loss.lost.empty() ? LuString("0") : loss.lost);
+    section.Put("AverageScoreLost", loss.average.empty() ? LuString("0") : loss.average);
     return Save();
 }
 
@@ -328,6 +348,7 @@ bool GameStatistics::ClearAllStatistics() {
     // The open file held what is now gone; the next use reads the emptied file afresh.
     openPath_.clear();
     file_ = LuInifile();
+    lastLoss_.reset();
     writable_ = false;
     if (!cleared) {
         host_.Trace("Emptying the statistics files in \"" + folder_ + "\" failed\n");

@@ -52,6 +52,8 @@ public:
     virtual void PostStatisticsButton() = 0;
     // Counts the finished game in the statistics.
     virtual void RecordGame() = 0;
+    // Takes back the loss RecordGame counted last (a lost game taken up again has been won).
+    virtual void UncountLoss() = 0;
 
     // A message the player must see (the kernel's modal error box), with one of the game's fixed texts
     // ("Error loading file from disk").
@@ -81,6 +83,7 @@ public:
     bool QualifiesForBestTimes() override { return false; }
     void PostStatisticsButton() override {}
     void RecordGame() override {}
+    void UncountLoss() override {}
     void ErrorMessage(const LuString&) override {}
     uint32_t Ticks() const override { return 0; }
     void Trace(const LuString&) override {}

@@ -79,8 +79,12 @@ public:
     const GameClock& Clock() const { return clock_; }
 
     bool GameOver() const { return gameOver_; }
-    // For variations that end a game on their own terms (a time limit).
-    void SetGameOver(bool over) { gameOver_ = over; }
+    // For variations that end a game on their own terms (a time limit). A game set going again counts
+    // again when it ends.
+    void SetGameOver(bool over);
+    // A lost game goes on (Undo after the loss): its loss stays counted, and it is counted once in
+    // all: lost again, it is not counted again; won, the win replaces the loss.
+    void ResumeLostGame();
 
     // The "FREE TILE SETS" figure, computed when the cache is invalid. Every click and button press
     // invalidates it.
@@ -114,6 +118,7 @@ private:
     GameClock& clock_;
     IBOARDHOST& host_;
     bool gameOver_ = false;
+    bool lossCounted_ = false;   // this game's loss is in the statistics
     int freePairCache_ = -1;
     bool allowCheats_ = false;
     Hook gameOverHook_;

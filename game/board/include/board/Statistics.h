@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "board/BoardHost.h"
 #include "common/Inifile.h"
@@ -79,6 +80,10 @@ public:
     SECTION& OpenKindSection(const GAME_KIND& kind);
     // Counts a finished game and writes the file. False (after a message) when it cannot be written.
     bool RecordGame(const GAME_KIND& kind, bool won, uint32_t score);
+    // Takes back the loss RecordGame counted last, when nothing was counted since: the kind's losses
+    // and their average are put back as they were before it, to the digit, and the file is written.
+    // False when there is no such loss (or the file cannot be written).
+    bool WithdrawLoss(const GAME_KIND& kind);
     // Whether a finished game earns a place in the best-times table: only a cleared board at game
     // over can. Remembers the score and the answer for the statistics screen.
     bool QualifiesForBestTimes(const GAME_KIND& kind, bool gameOver, bool cleared, uint32_t score);
@@ -107,6 +112,13 @@ private:
     bool writable_ = false;   // false when the file exists but could not be read: it is never overwritten
     bool qualified_ = false;
     uint32_t score_ = 0;
+    // What the last loss counted replaced, for WithdrawLoss.
+    struct CountedLoss {
+        LuString path, section;
+        LuString lost, average;       // the values before it ("" where the key was missing)
+        LuString lostAfter;           // the count it wrote: anything else means the file moved on
+    };
+    std::optional<CountedLoss> lastLoss_;
 };
 
 }  // namespace BOARD
