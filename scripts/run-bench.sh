@@ -21,18 +21,19 @@ if [ -x "$dir/game_bench" ] && command -v xvfb-run >/dev/null; then
        xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$dir/game_bench" \
        | tee -a /dev/stderr | grep '^BENCH ' >> "$summary"; then status=1; fi
 fi
-# The game's comparison at rest once more in instructions, under callgrind: whether a selected tile costs
-# anything at rest is a difference too small for CPU time on a shared machine to show (the program counts
-# only those windows when it finds itself under valgrind). The figures are the game thread's instructions
-# per clock tick, medians of the windows (the dumps ending in -01); that no other thread wakes at rest
-# is what GameWakeupsPerSecond[Selected] show.
+# The game's full redraw and its comparison at rest once more in instructions, under callgrind: whether a
+# selected tile costs anything at rest is a difference too small for CPU time on a shared machine to show,
+# and a redraw's time differs by half from one machine to the next (the program counts only these when it
+# finds itself under valgrind). The figures are the game thread's instructions per clock tick, medians of
+# the windows, and per redraw (the dumps ending in -01); that no other thread wakes at rest is what
+# GameWakeupsPerSecond[Selected] show.
 if [ -x "$dir/game_bench" ] && command -v valgrind >/dev/null; then
   echo "== game_bench under callgrind"
   counts=$(mktemp -d)
   if "$runner" valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$counts/count.%p" \
        "$dir/game_bench" 10 >&2; then
     scripts_dir="$(cd "$(dirname "$0")" && pwd)"
-    if ! "$scripts_dir/instructions-per-tick.sh" "$counts"/count.*.*-01 >> "$summary"; then status=1; fi
+    if ! "$scripts_dir/instruction-counts.sh" "$counts"/count.*.*-01 >> "$summary"; then status=1; fi
   else
     status=1
   fi

@@ -20,9 +20,10 @@
 //   GameRssMiB           resident memory with a board showing
 //   GameAnonMiB          the anonymous part of it (heap, stacks, private mappings)
 //   FullRedrawMs         one full redraw of the main game screen (both pages)
-// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) it only compares a selected
-// tile with none at rest, in instructions, which the machine's noise cannot change: each window's count is
-// dumped under its name and the clock ticks it held ("idle 10"), for the script to divide.
+// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) it only counts the full
+// redraws and compares a selected tile with none at rest, in instructions, which the machine's noise cannot
+// change: each count is dumped under its name and what to divide it by, the redraws done or the clock ticks
+// a window held ("idle 10"), for the script to divide.
 #include <sys/resource.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -94,11 +95,11 @@ void StartCount() {
 #endif
 }
 
-// ...and is dumped here, named by what was showing and the clock ticks the window held.
-void DumpCount([[maybe_unused]] const char* what, [[maybe_unused]] uint32_t ticks) {
+// ...and is dumped here, named by what was measured and the times it happened (redraws, clock ticks).
+void DumpCount([[maybe_unused]] const char* what, [[maybe_unused]] uint32_t times) {
 #ifdef SORVALY_BENCH_CAN_COUNT
     char name[64];
-    std::snprintf(name, sizeof name, "%s %u", what, ticks);
+    std::snprintf(name, sizeof name, "%s %u", what, times);
     CALLGRIND_DUMP_STATS_AT(name);
 #endif
 }
@@ -207,11 +208,14 @@ int main(int argc, char** argv) {
         if (!counting) game.PlayGameMusic(tune - 1);
         appbench::RunLoop(game, 1.0);
         std::vector<double> redraws;
-        for (int i = 0; i < 30; ++i) {
+        constexpr int kRedraws = 30;
+        StartCount();
+        for (int i = 0; i < kRedraws; ++i) {
             const auto start = Clock::now();
             game.Main().FullRedraw();
             redraws.push_back(Ms(start, Clock::now()));
         }
+        DumpCount("redraws", kRedraws);
         // Measured after three seconds of rest: the sound library closes its mixer two seconds after
         // the last sound, so that the steady state is what is measured. Under callgrind the mixer's
         // thread, slowed down fiftyfold, plays a click's sound on into the third second: eight there.

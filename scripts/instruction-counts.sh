@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Reads callgrind's dumps of the game benchmark's windows at rest (each named by what was showing and the
-# clock ticks it held, "idle 10") and prints the median instructions per tick of each kind, and the ratio
-# of a selected tile's to none's.
+# Reads callgrind's dumps of the game benchmark's counts (each named by what was measured and the times it
+# happened: "idle 10", a window at rest and the clock ticks it held; "redraws 30") and prints the median
+# instructions per tick of each kind at rest, the ratio of a selected tile's to none's, and the
+# instructions of one full redraw.
 set -euo pipefail
-[ $# -gt 0 ] || { echo "usage: instructions-per-tick.sh <callgrind dump>..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: instruction-counts.sh <callgrind dump>..." >&2; exit 2; }
 awk '
   function median(list, n,    i, j, t, v) {
     split(list, v, " ")
@@ -21,4 +22,5 @@ awk '
     printf "BENCH GameIdleInstructionsPerTick %.0f\n", idle
     printf "BENCH GameIdleInstructionsPerTickSelected %.0f\n", selected
     printf "BENCH GameIdleInstructionsSelectedToIdle %.3f x\n", selected / idle
+    if (windows["redraws"]) printf "BENCH FullRedrawInstructions %.0f\n", median(perTick["redraws"], windows["redraws"])
   }' "$@"
