@@ -107,7 +107,6 @@ struct Switch {
 };
 constexpr Switch kSwitches[] = {{"safeMoves", &SOLVER::SolverOptions::safeMoves},
                                 {"transpositions", &SOLVER::SolverOptions::transpositions},
-                                {"backjumping", &SOLVER::SolverOptions::backjumping},
                                 {"ordering", &SOLVER::SolverOptions::ordering},
                                 {"pruning", &SOLVER::SolverOptions::pruning},
                                 {"restarts", &SOLVER::SolverOptions::restarts},
@@ -137,8 +136,8 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     SOLVER::SolverOptions options;
     options.budget = std::chrono::hours(1);
     options.nodeLimit = limit;
-    // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, backjumping,
-    // ordering, pruning, restarts, narrowing, pairings, looseRule), to see what each does on the deals followed.
+    // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, ordering,
+    // pruning, restarts, narrowing, pairings, looseRule), to see what each does on the deals followed.
     if (const char* off = std::getenv("SORVALY_SOLVER_OFF")) {
         const std::string names = std::string(",") + off + ",";
         for (const auto& [name, flag] : kSwitches) {

@@ -115,34 +115,26 @@ struct Solver::Impl {
         int16_t a, b;
         bool removal;
     };
-    uint64_t PairKey(int a, int b) const {
-        uint64_t s = key1[static_cast<size_t>(a)] + key1[static_cast<size_t>(b)];
+    uint64_t PairKey(int a, int b, const std::array<uint64_t, BOARD::kMaxTiles>& keys) const {
+        uint64_t s = keys[static_cast<size_t>(a)] + keys[static_cast<size_t>(b)];
         return SplitMix(s);
     }
-    // A commitment made by the branch choice: the parent answers for it.
+    void TogglePair(int a, int b) {
+        h1 ^= PairKey(a, b, key1);
+        h2 ^= PairKey(a, b, key2);
+    }
     void Commit(int a, int b) {
         MarkDirty(group[static_cast<size_t>(a)]);
         partner[static_cast<size_t>(a)] = b;
         partner[static_cast<size_t>(b)] = a;
-        SetBit(committed, a);
-        SetBit(committed, b);
+        TogglePair(a, b);
         trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), false});
     }
-    // A commitment that follows from others: those among the tiles of `scope` (every committed tile
-    // when null), as they stand before it is made, are what it rests on.
-    void CommitBecause(int a, int b, const uint64_t* scope) {
-        const size_t w = static_cast<size_t>(geometry.words);
-        if (stepWhy.size() < (trail.size() + 1) * w) stepWhy.resize((trail.size() + 1) * w);
-        uint64_t* row = &stepWhy[trail.size() * w];
-        for (size_t k = 0; k < w; ++k) row[k] = scope ? committed[k] & scope[k] : committed[k];
-        Commit(a, b);
-    }
-    // Takes a committed pair of free tiles.
+    // Takes a committed pair of free tiles; its commitment leaves the key with it.
     void RemovePair(int a, int b) {
         Remove(a);
         Remove(b);
-        ClearBit(committed, a);
-        ClearBit(committed, b);
+        TogglePair(a, b);
         line.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b)});
         trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), true});
     }
@@ -150,16 +142,13 @@ struct Solver::Impl {
         while (trail.size() > mark) {
             const Step step = trail.back();
             trail.pop_back();
+            TogglePair(step.a, step.b);
             if (step.removal) {
                 line.pop_back();
                 Restore(step.b);
                 Restore(step.a);
-                SetBit(committed, step.a);
-                SetBit(committed, step.b);
             } else {
                 partner[static_cast<size_t>(step.a)] = partner[static_cast<size_t>(step.b)] = -1;
-                ClearBit(committed, step.a);
-                ClearBit(committed, step.b);
             }
         }
         // Back at a position Propagate had finished with.
@@ -207,21 +196,6 @@ struct Solver::Impl {
         return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
     }
     bool Search();
-    // What a loss rests on (see `why`).
-    static void SetBit(std::vector<uint64_t>& bits, int t) { bits[static_cast<size_t>(t) >> 6] |= uint64_t{1} << (t & 63); }
-    static void ClearBit(std::vector<uint64_t>& bits, int t) { bits[static_cast<size_t>(t) >> 6] &= ~(uint64_t{1} << (t & 63)); }
-    static bool HasBit(const uint64_t* bits, int t) { return (bits[static_cast<size_t>(t) >> 6] >> (t & 63)) & 1; }
-    // Adds to `why` the committed tiles among `scope` (every committed tile when null).
-    void BlameCommitted(const uint64_t* scope) {
-        for (size_t k = 0; k < why.size(); ++k) why[k] |= scope ? committed[k] & scope[k] : committed[k];
-    }
-    const uint64_t* GroupScope(int t) const { return &groupBits[static_cast<size_t>(group[static_cast<size_t>(t)]) * why.size()]; }
-    const uint64_t* PairingScope(int slot) const {
-        return &componentBits[static_cast<size_t>(pairingComponent[static_cast<size_t>(slot)]) * why.size()];
-    }
-    void BlameLooseGame();
-    void Lift(size_t mark);
-    uint64_t PairsOf(const uint64_t* tiles) const;
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cover.size() + left.size() + right.size()) * 2 +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
@@ -232,7 +206,7 @@ struct Solver::Impl {
         peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
     }
 
-    std::array<uint64_t, BOARD::kMaxTiles> key1{}, key2{};  // of each removed tile, and of pairs (key1)
+    std::array<uint64_t, BOARD::kMaxTiles> key1{}, key2{};
     Geometry geometry;
     bool haveGeometry = false;
     LostTable table;
@@ -254,15 +228,7 @@ struct Solver::Impl {
     std::vector<int> group;                   // match group of each tile
     std::vector<int> groupStart, groupTiles;  // the tiles of each group
     int remaining = 0;
-    uint64_t h1 = 0, h2 = 0;  // the removed-tile set
-    // Present tiles with a partner, as a bit set; and the tiles of each group.
-    std::vector<uint64_t> committed, groupBits;
-    // Proofs of loss keep what they rest on: after Search answers false (with a proof, not a spent
-    // budget), `why` holds the committed tiles whose commitments the loss needs, at the position Search
-    // was entered with; every position with the same removed tiles and those commitments is lost.
-    // stepWhy: for each commitment on the trail that followed from others, the tiles it rests on.
-    std::vector<uint64_t> why, stepWhy, whyStack;
-    size_t depth = 0;
+    uint64_t h1 = 0, h2 = 0;
     std::vector<Step> trail;
     std::vector<SolverMove> line;
     // Scratch, valid only inside one node's own work.
@@ -292,11 +258,6 @@ struct Solver::Impl {
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
     std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
-    // Pairing groups joined by edges narrow each other's pairings: what one's pairings rest on is the
-    // commitments of its whole component.
-    std::vector<int> pairingComponent;
-    std::vector<uint64_t> componentBits;
-    int failedSlot = -1;           // the pairing group CheckPairings found without a pairing
     bool pairingsOn = false;
 
     uint64_t nodes = 0;
@@ -361,12 +322,6 @@ bool Solver::Impl::Setup(const Position& position) {
     groupTiles.assign(n, 0);
     std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
     for (size_t t = 0; t < n; ++t) groupTiles[static_cast<size_t>(fill[static_cast<size_t>(group[t])]++)] = static_cast<int>(t);
-    const size_t w = static_cast<size_t>(geometry.words);
-    committed.assign(w, 0);
-    why.assign(w, 0);
-    depth = 0;
-    groupBits.assign(groups * w, 0);
-    for (size_t t = 0; t < n; ++t) groupBits[static_cast<size_t>(group[t]) * w + (t >> 6)] |= uint64_t{1} << (t & 63);
     const Geometry& geo = geometry;
     for (size_t t = 0; t < n; ++t) {
         if (removed[t]) continue;
@@ -458,10 +413,7 @@ bool Solver::Impl::PerfectlyPairable(const std::vector<int>& u) const {
 // group, or a tile with one possible partner left, are committed to each other. Answers false when
 // some tile can no longer be paired at all (the position is lost).
 bool Solver::Impl::Propagate(size_t from) {
-    // The loss rests on the commitments of the tiles of `scope` (all when null).
-    const auto Fail = [this](const uint64_t* scope) {
-        std::fill(why.begin(), why.end(), 0);
-        BlameCommitted(scope);
+    const auto Fail = [this] {
         ClearDirty();
         return false;
     };
@@ -485,22 +437,20 @@ bool Solver::Impl::Propagate(size_t from) {
                 }
                 if (open.empty()) continue;
                 const bool allFree = std::all_of(open.begin(), open.end(), [&](int t) { return Free(t); });
-                // What is open in the group, and so everything below, rests on the group's commitments.
-                const uint64_t* scope = GroupScope(open[0]);
                 if (opt.safeMoves && allFree) {
                     for (size_t i = 0; i + 1 < open.size(); i += 2) {
-                        CommitBecause(open[i], open[i + 1], scope);
+                        Commit(open[i], open[i + 1]);
                         RemovePair(open[i], open[i + 1]);
                     }
                     continue;
                 }
                 if (open.size() == 2) {
-                    if (!CanPair(open[0], open[1])) return Fail(scope);
-                    CommitBecause(open[0], open[1], scope);
+                    if (!CanPair(open[0], open[1])) return Fail();
+                    Commit(open[0], open[1]);
                     continue;
                 }
                 if (!opt.pruning) continue;
-                if (open.size() == 4 && !PerfectlyPairable(open)) return Fail(scope);
+                if (open.size() == 4 && !PerfectlyPairable(open)) return Fail();
                 for (int t : open) {
                     int candidates = 0, only = -1;
                     for (int p : open) {
@@ -509,9 +459,9 @@ bool Solver::Impl::Propagate(size_t from) {
                             only = p;
                         }
                     }
-                    if (candidates == 0) return Fail(scope);
+                    if (candidates == 0) return Fail();
                     if (candidates == 1 && opt.safeMoves) {
-                        CommitBecause(t, only, scope);
+                        Commit(t, only);
                         break;
                     }
                 }
@@ -519,10 +469,9 @@ bool Solver::Impl::Propagate(size_t from) {
         }
         if (!pairingsOn) break;
         const int pairings = CheckPairings();
-        if (pairings < 0) return Fail(PairingScope(failedSlot));
+        if (pairings < 0) return Fail();
         if (pairings == 0) break;
     }
-    // CommitmentsDeadlock leaves in `why` the commitments of the circle it found.
     return !opt.pruning || !stackingHolds || !CommitmentsDeadlock(from);
 }
 
@@ -696,20 +645,6 @@ void Solver::Impl::BuildPairings() {
         }
     }
     domain.assign(slots, 0);
-    // Components of the edge graph, and the tiles of each.
-    pairingComponent.resize(slots);
-    for (size_t slot = 0; slot < slots; ++slot) pairingComponent[slot] = static_cast<int>(slot);
-    const auto root = [&](int x) {
-        while (pairingComponent[static_cast<size_t>(x)] != x) x = pairingComponent[static_cast<size_t>(x)];
-        return x;
-    };
-    for (const PairingEdge& e : pairingEdges) pairingComponent[static_cast<size_t>(root(e.a))] = root(e.b);
-    for (size_t slot = 0; slot < slots; ++slot) pairingComponent[slot] = root(static_cast<int>(slot));
-    componentBits.assign(slots * w, 0);
-    for (size_t slot = 0; slot < slots; ++slot) {
-        uint64_t* bits = &componentBits[static_cast<size_t>(pairingComponent[slot]) * w];
-        for (size_t k = 0; k < w; ++k) bits[k] |= tilesOf[slot * w + k];
-    }
 }
 
 // Whether a and b (open tiles of one group) may still become partners as far as the pairings say.
@@ -750,10 +685,7 @@ int Solver::Impl::CheckPairings() {
                 d &= 1;
             }
         }
-        if (d == 0) {
-            failedSlot = static_cast<int>(slot);
-            return -1;
-        }
+        if (d == 0) return -1;
         domain[slot] = d;
     }
     for (bool changed = true; changed;) {
@@ -766,10 +698,7 @@ int Solver::Impl::CheckPairings() {
                 if (((da >> i) & 1) && (e.forA[static_cast<size_t>(i)] & db)) na |= static_cast<uint8_t>(1u << i);
                 if (((db >> i) & 1) && (e.forB[static_cast<size_t>(i)] & da)) nb |= static_cast<uint8_t>(1u << i);
             }
-            if (na == 0 || nb == 0) {
-                failedSlot = e.a;
-                return -1;
-            }
+            if (na == 0 || nb == 0) return -1;
             if (na != da || nb != db) {
                 da = na;
                 db = nb;
@@ -786,7 +715,7 @@ int Solver::Impl::CheckPairings() {
         for (int j = 0; j < 2; ++j) {
             const int x = pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], y = pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])];
             if (Partner(x) < 0 && !Gone(x)) {
-                CommitBecause(x, y, PairingScope(static_cast<int>(slot)));
+                Commit(x, y);
                 committed = 1;
             }
         }
@@ -882,20 +811,7 @@ bool Solver::Impl::CommitmentsDeadlock(size_t from) {
                     grown = true;
                 }
             }
-            if (has(step.a) || has(step.b)) {
-                // The circle rests on the pair's commitment and on those it was followed through.
-                std::fill(why.begin(), why.end(), 0);
-                SetBit(why, step.a);
-                SetBit(why, step.b);
-                for (size_t i = 0; i < w; ++i) {
-                    for (uint64_t bits = seen[i] & committed[i]; bits != 0; bits &= bits - 1) {
-                        const int x = static_cast<int>(i * 64) + std::countr_zero(bits);
-                        SetBit(why, x);
-                        SetBit(why, Partner(x));
-                    }
-                }
-                return true;
-            }
+            if (has(step.a) || has(step.b)) return true;
         }
     }
     return false;
@@ -1130,144 +1046,42 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) release(geo.rightOf[static_cast<size_t>(i)], looseRight);
 }
 
-// After the looser game left tiles over: the commitments that kept them there. Every tile left over
-// that is not free is held by tiles left over, which no commitment changes. A free one waits for a
-// partner, and the tiles of its group left over and not free can never be one; so it is kept there by
-// commitments only when some other tile of its group is free or gone: then by its own commitment when
-// committed, else by those of the tiles that went or stand free without it (committed elsewhere), in
-// a pairing group by its component's, which narrowed its pairings. With those commitments the same
-// tiles are left over whatever else is committed, for more commitments only hold the looser game back.
-void Solver::Impl::BlameLooseGame() {
-    std::fill(why.begin(), why.end(), 0);
-    for (size_t t = 0; t < removed.size(); ++t) {
-        if (removed[t] || looseGone[t] != 2) continue;
-        const int tile = static_cast<int>(t);
-        const size_t g = static_cast<size_t>(group[t]);
-        bool others = false;
-        for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
-            const int u = groupTiles[static_cast<size_t>(i)];
-            if (u == tile || Gone(u) || looseGone[static_cast<size_t>(u)] == 0) continue;
-            others = true;
-            if (Partner(tile) < 0 && !(pairingsOn && pairingSlot[t] >= 0) && Partner(u) >= 0) {
-                SetBit(why, u);
-                SetBit(why, Partner(u));
-            }
-        }
-        if (!others) continue;
-        if (Partner(tile) >= 0) {
-            SetBit(why, tile);
-            SetBit(why, Partner(tile));
-        } else if (pairingsOn && pairingSlot[t] >= 0) {
-            BlameCommitted(PairingScope(pairingSlot[t]));
-        }
-    }
-}
-
-// Carries `why` from the position Propagate left back to the one Search was entered with (trail step
-// `mark`): a pair taken rests on its commitment, a commitment that followed from others on those.
-void Solver::Impl::Lift(size_t mark) {
-    const size_t w = why.size();
-    for (size_t k = trail.size(); k-- > mark;) {
-        const Step step = trail[k];
-        if (step.removal) {
-            SetBit(why, step.a);
-            SetBit(why, step.b);
-        } else if (HasBit(why.data(), step.a)) {
-            ClearBit(why, step.a);
-            ClearBit(why, step.b);
-            for (size_t i = 0; i < w; ++i) why[i] |= stepWhy[k * w + i];
-        }
-    }
-}
-
-// The hash of who is paired with whom among the tiles given (committed, closed under partners); 0 for
-// none, and a value no table entry has when one of them has no partner.
-uint64_t Solver::Impl::PairsOf(const uint64_t* tiles) const {
-    uint64_t pairs = 0;
-    for (size_t i = 0; i < why.size(); ++i) {
-        for (uint64_t bits = tiles[i]; bits != 0; bits &= bits - 1) {
-            const int t = static_cast<int>(i * 64) + std::countr_zero(bits);
-            const int p = Partner(t);
-            if (p < 0 || Gone(t)) return ~uint64_t{0};
-            if (t < p) pairs ^= PairKey(t, p);
-        }
-    }
-    return pairs;
-}
-
 bool Solver::Impl::Search() {
     ++nodes;
     if (OutOfBudget()) return false;
     const size_t mark = trail.size();
-    const size_t w = why.size();
-    // Proves the position after Propagate lost with what `why` holds, and answers for the one entered.
-    const auto lost = [&](bool store) {
-        if (store && opt.transpositions && !narrowed) {
-            table.Insert(h1, h2, why.data(), PairsOf(why.data()));
-        }
-        Lift(mark);
+    // The commitment that led here is the step before the mark (none at the start).
+    if (!Propagate(mark == 0 ? 0 : mark - 1)) {
         UndoTo(mark);
         return false;
-    };
-    // The commitment that led here is the step before the mark (none at the start).
-    if (!Propagate(mark == 0 ? 0 : mark - 1)) return lost(false);
+    }
     if (remaining == 0) return true;
-    if (opt.transpositions) {
-        const uint64_t* known = table.Find(h1, h2, [&](const uint64_t* tiles, uint64_t pairs) { return PairsOf(tiles) == pairs; });
-        if (known) {
-            std::copy(known, known + w, why.begin());
-            return lost(false);
-        }
+    if (opt.transpositions && table.Contains(h1, h2)) {
+        UndoTo(mark);
+        return false;
     }
     if (opt.looseRule && !LooseClears()) {
-        BlameLooseGame();
-        return lost(true);
+        if (opt.transpositions) table.Insert(h1, h2);
+        UndoTo(mark);
+        return false;
     }
     const size_t frame = branchStack.size();
     int tile = -1;
     bool won = false;
-    const size_t level = depth++;
-    if (whyStack.size() < (level + 1) * w) whyStack.resize((level + 1) * w);
     if (ChooseBranch(tile, branchStack)) {
-        // The partners left out were committed elsewhere in the group, or ruled out by the pairings.
-        std::fill(why.begin(), why.end(), 0);
-        BlameCommitted(GroupScope(tile));
-        if (pairingsOn && pairingSlot[static_cast<size_t>(tile)] >= 0) BlameCommitted(PairingScope(pairingSlot[static_cast<size_t>(tile)]));
-        std::copy(why.begin(), why.end(), whyStack.begin() + static_cast<std::ptrdiff_t>(level * w));
         const size_t frameEnd = branchStack.size();
-        bool jumped = false;
         for (size_t k = frame; k < frameEnd && !won && !aborted && !cutOff; ++k) {
             const size_t before = trail.size();
-            const int p = branchStack[k];
-            Commit(tile, p);
+            Commit(tile, branchStack[k]);
             won = Search();
-            if (won) break;
-            UndoTo(before);
-            if (aborted || cutOff) break;
-            if (!HasBit(why.data(), tile) && !HasBit(why.data(), p) && opt.backjumping && !narrowed) {
-                // The loss did not rest on this choice: the position itself is lost, the other
-                // partners need not be tried.
-                jumped = true;
-                break;
-            }
-            ClearBit(why, tile);
-            ClearBit(why, p);
-            uint64_t* acc = &whyStack[level * w];
-            for (size_t i = 0; i < w; ++i) acc[i] |= why[i];
+            if (!won) UndoTo(before);
         }
-        if (!jumped && !won) std::copy(whyStack.begin() + static_cast<std::ptrdiff_t>(level * w), whyStack.begin() + static_cast<std::ptrdiff_t>((level + 1) * w), why.begin());
-    } else {
-        // No pair can be taken: the free tiles' commitments keep them from going together.
-        std::copy(committed.begin(), committed.end(), why.begin());
     }
-    --depth;
     branchStack.resize(frame);
     if (won) return true;
-    if (aborted || cutOff) {
-        UndoTo(mark);
-        return false;
-    }
-    return lost(true);
+    if (!aborted && !cutOff && !narrowed && opt.transpositions) table.Insert(h1, h2);
+    UndoTo(mark);
+    return false;
 }
 
 SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& options) {
@@ -1275,7 +1089,7 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
     nodes = 0;
     aborted = false;
     deadline = Clock::now() + options.budget;
-    table.Reset(options.tableBytesLimit, (static_cast<int>(position.tiles.size()) + 63) / 64);
+    table.Reset(options.tableBytesLimit);
     SolverAnswer answer;
     if (position.tiles.size() > static_cast<size_t>(BOARD::kMaxTiles)) return answer;
     bool won = false;

@@ -36,77 +36,66 @@ bool SameLayout(const Geometry& g, const std::vector<SolverTile>& tiles);
 // Faces that match each other share a group: identical faces, and each bonus group as a whole.
 int MatchClass(int face);
 
-// Positions proven lost: a removed-tile set together with the commitments the proof rested on (a tile
-// set closed under partners, and a hash of who is paired with whom among them). A later position with
-// the same removed tiles is lost too when it holds every one of those commitments, whatever else it
-// has committed. Open addressing with short probes; entries of one removed set share a probe window;
-// when it is full an old entry is overwritten, which only costs time. Two independent 64-bit keys
-// make a false hit practically impossible (about one in 2^64 per lookup even in a full table).
+// Removed-tile sets proven lost. Open addressing with short probes; when full, an old entry is
+// overwritten, which only costs time. Two independent 64-bit keys make a false hit practically
+// impossible (about one in 2^64 per lookup even in a full table).
 class LostTable {
 public:
     static constexpr size_t kInitialSlots = size_t{1} << 12;
 
-    // words: 64-bit words of one tile set.
-    void Reset(size_t byteLimit, int words) {
-        words_ = static_cast<size_t>(words);
-        limitSlots_ = std::max(kInitialSlots, std::bit_floor(byteLimit / (sizeof(Entry) + words_ * 8)));
-        slots_.assign(kInitialSlots, Entry{});
-        bits_.assign(kInitialSlots * words_, 0);
+    void Reset(size_t byteLimit) {
+        limitSlots_ = std::max(kInitialSlots, std::bit_floor(byteLimit / sizeof(Entry)));
+        if (slots_.size() != kInitialSlots) {
+            std::vector<Entry>(kInitialSlots).swap(slots_);
+        } else {
+            std::fill(slots_.begin(), slots_.end(), Entry{});
+        }
         used_ = 0;
     }
-    // The tile set of a stored entry for this removed set that `holds` accepts (called with the set and
-    // its pairing hash), or nullptr.
-    template <typename Holds>
-    const uint64_t* Find(uint64_t k1, uint64_t k2, Holds&& holds) const {
+    bool Contains(uint64_t k1, uint64_t k2) const {
         k1 |= 1;
         const size_t mask = slots_.size() - 1;
         for (size_t i = 0, at = (k1 >> 17) & mask; i < kProbes; ++i, at = (at + 1) & mask) {
             const Entry& e = slots_[at];
-            if (e.k1 == 0) return nullptr;
-            if (e.k1 == k1 && e.k2 == k2 && holds(&bits_[at * words_], e.pairs)) return &bits_[at * words_];
+            if (e.k1 == 0) return false;
+            if (e.k1 == k1 && e.k2 == k2) return true;
         }
-        return nullptr;
+        return false;
     }
-    void Insert(uint64_t k1, uint64_t k2, const uint64_t* tiles, uint64_t pairs) {
+    void Insert(uint64_t k1, uint64_t k2) {
         if ((used_ + 1) * 2 > slots_.size() && slots_.size() < limitSlots_) Grow();
-        Place(k1 | 1, k2, tiles, pairs);
+        Place(k1 | 1, k2);
     }
-    size_t Bytes() const { return slots_.size() * sizeof(Entry) + bits_.size() * 8; }
+    size_t Bytes() const { return slots_.size() * sizeof(Entry); }
 
 private:
     struct Entry {
-        uint64_t k1 = 0, k2 = 0, pairs = 0;
+        uint64_t k1 = 0, k2 = 0;
     };
     static constexpr size_t kProbes = 8;
 
-    void Place(uint64_t k1, uint64_t k2, const uint64_t* tiles, uint64_t pairs) {
+    void Place(uint64_t k1, uint64_t k2) {
         const size_t mask = slots_.size() - 1;
         const size_t home = (k1 >> 17) & mask;
-        size_t at = home;
-        for (size_t i = 0, probe = home; i < kProbes; ++i, probe = (probe + 1) & mask) {
-            if (slots_[probe].k1 == 0) {
-                at = probe;
+        for (size_t i = 0, at = home; i < kProbes; ++i, at = (at + 1) & mask) {
+            if (slots_[at].k1 == 0) {
+                slots_[at] = {k1, k2};
                 ++used_;
-                break;
+                return;
             }
         }
-        slots_[at] = {k1, k2, pairs};
-        std::copy(tiles, tiles + words_, &bits_[at * words_]);
+        slots_[home] = {k1, k2};
     }
     void Grow() {
         std::vector<Entry> old(slots_.size() * 2);
-        std::vector<uint64_t> oldBits(old.size() * words_);
         old.swap(slots_);
-        oldBits.swap(bits_);
         used_ = 0;
-        for (size_t i = 0; i < old.size(); ++i) {
-            if (old[i].k1 != 0) Place(old[i].k1, old[i].k2, &oldBits[i * words_], old[i].pairs);
+        for (const Entry& e : old) {
+            if (e.k1 != 0) Place(e.k1, e.k2);
         }
     }
 
     std::vector<Entry> slots_ = std::vector<Entry>(kInitialSlots);
-    std::vector<uint64_t> bits_;
-    size_t words_ = 0;
     size_t used_ = 0;
     size_t limitSlots_ = kInitialSlots;
 };

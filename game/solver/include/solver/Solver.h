@@ -63,8 +63,7 @@ struct SolverOptions {
     std::chrono::milliseconds budget{1000};
     uint64_t nodeLimit = 0;  // 0: no limit besides the budget
     bool safeMoves = true;      // take a face group whose remaining tiles are all free without branching
-    bool transpositions = true; // remember removed-tile sets already proven lost, with the commitments the proof needed
-    bool backjumping = true;    // leave a choice at once when a loss below it did not rest on it
+    bool transpositions = true; // remember removed-tile sets already proven lost
     bool ordering = true;       // try the pairs that uncover the most first
     bool pruning = true;        // drop positions where a face group can no longer be paired
     bool restarts = true;       // start again with a shaken ordering after runs of growing length
