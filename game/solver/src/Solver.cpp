@@ -46,6 +46,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using detail::BuildGeometry;
+using detail::Cell;
+using detail::kCovers;
+using detail::kLeftOf;
+using detail::kRightOf;
 using detail::Geometry;
 using detail::LostTable;
 using detail::MatchClass;
@@ -72,9 +76,10 @@ struct Solver::Impl {
     SolverAnswer Solve(const Position& position, const SolverOptions& options);
 
     bool Setup(const Position& position);
+    bool CellFree(const Cell& c) const { return c.by[kCovers] == 0 && (easy || c.by[kLeftOf] == 0 || c.by[kRightOf] == 0); }
     bool IsFreeNow(int t) const {
         const size_t s = static_cast<size_t>(t);
-        return cover[s] == 0 && (easy || left[s] == 0 || right[s] == 0);
+        return CellFree(cells[s]);
     }
     void Refresh(int t) {
         const size_t s = static_cast<size_t>(t);
@@ -191,17 +196,13 @@ struct Solver::Impl {
     bool LooseClears();
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
     void LooseTakeWithMate(int t, int slot, int& rest);
-    bool LooseFree(int t) const {
-        const size_t s = static_cast<size_t>(t);
-        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
-    }
+    bool LooseFree(int t) const { return CellFree(loose[static_cast<size_t>(t)]); }
     bool Search();
     void NoteMemory() {
-        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cover.size() + left.size() + right.size()) * 2 +
+        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cells.size() + loose.capacity()) * sizeof(Cell) +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
-                             branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
-                             (looseCover.capacity() + looseLeft.capacity() + looseRight.capacity()) * 2 +
+                             branchStack.capacity() * sizeof(int) + looseUnlocked.capacity() +
                              (looseFree.capacity() + looseQueue.capacity()) * sizeof(int);
         peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
     }
@@ -221,7 +222,7 @@ struct Solver::Impl {
     // Rules state of the search, undone along the trail.
     std::vector<uint8_t> removed, freeFlag;
     std::vector<uint64_t> freeBits;
-    std::vector<uint16_t> cover, left, right;
+    std::vector<Cell> cells;                  // gone as `removed`, and what holds each tile up
     std::vector<int> partner;                 // the committed partner, -1 while open
     std::vector<uint8_t> dirty;
     std::vector<int> dirtyList;
@@ -237,8 +238,9 @@ struct Solver::Impl {
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
     // The looser game's state (see LooseClears).
-    std::vector<uint8_t> looseGone, looseUnlocked;
-    std::vector<uint16_t> looseCover, looseLeft, looseRight;
+    // loose[t].gone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
+    std::vector<Cell> loose;
+    std::vector<uint8_t> looseUnlocked;
     std::vector<int> looseFree, looseQueue;
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
@@ -299,14 +301,13 @@ bool Solver::Impl::Setup(const Position& position) {
     removed.assign(n, 0);
     freeFlag.assign(n, 0);
     freeBits.assign((n + 63) / 64, 0);
-    cover.assign(n, 0);
-    left.assign(n, 0);
-    right.assign(n, 0);
+    cells.assign(n, Cell{});
     partner.assign(n, -1);
     group.assign(n, 0);
     std::unordered_map<int, int> groupOfClass;
     for (size_t t = 0; t < n; ++t) {
         removed[t] = tiles[t].removed;
+        cells[t].gone = removed[t];
         const auto [it, added] = groupOfClass.try_emplace(MatchClass(tiles[t].face), static_cast<int>(groupOfClass.size()));
         group[t] = it->second;
     }
@@ -325,9 +326,10 @@ bool Solver::Impl::Setup(const Position& position) {
     const Geometry& geo = geometry;
     for (size_t t = 0; t < n; ++t) {
         if (removed[t]) continue;
-        for (int i = geo.coversStart[t]; i < geo.coversStart[t + 1]; ++i) ++cover[static_cast<size_t>(geo.covers[static_cast<size_t>(i)])];
-        for (int i = geo.leftStart[t]; i < geo.leftStart[t + 1]; ++i) ++left[static_cast<size_t>(geo.leftOf[static_cast<size_t>(i)])];
-        for (int i = geo.rightStart[t]; i < geo.rightStart[t + 1]; ++i) ++right[static_cast<size_t>(geo.rightOf[static_cast<size_t>(i)])];
+        for (int i = geo.holdsStart[t]; i < geo.holdsStart[t + 1]; ++i) {
+            const int e = geo.holds[static_cast<size_t>(i)];
+            ++cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        }
     }
     dirty.assign(groups, 0);
     dirtyList.clear();
@@ -353,48 +355,30 @@ bool Solver::Impl::Setup(const Position& position) {
 void Solver::Impl::Remove(int t) {
     const size_t s = static_cast<size_t>(t);
     removed[s] = 1;
+    cells[s].gone = 1;
     SetFree(s, 0);
     MarkDirty(group[s]);
     --remaining;
     h1 ^= key1[s];
     h2 ^= key2[s];
     const Geometry& geo = geometry;
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
-        const int d = geo.covers[static_cast<size_t>(i)];
-        --cover[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
-        const int d = geo.leftOf[static_cast<size_t>(i)];
-        --left[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
-        const int d = geo.rightOf[static_cast<size_t>(i)];
-        --right[static_cast<size_t>(d)];
-        Refresh(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        --cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        Refresh(e >> 2);
     }
 }
 
 void Solver::Impl::Restore(int t) {
     const size_t s = static_cast<size_t>(t);
     const Geometry& geo = geometry;
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
-        const int d = geo.covers[static_cast<size_t>(i)];
-        ++cover[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
-        const int d = geo.leftOf[static_cast<size_t>(i)];
-        ++left[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
-        const int d = geo.rightOf[static_cast<size_t>(i)];
-        ++right[static_cast<size_t>(d)];
-        Refresh(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        ++cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        Refresh(e >> 2);
     }
     removed[s] = 0;
+    cells[s].gone = 0;
     SetFree(s, 0);
     ++remaining;
     h1 ^= key1[s];
@@ -831,17 +815,17 @@ int Solver::Impl::Freed(int t, int other) const {
     for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
         const size_t d = static_cast<size_t>(geo.covers[static_cast<size_t>(i)]);
         if (removed[d] || freeFlag[d]) continue;
-        const int c = cover[d] - 1 - lies(other, d);
-        if (c == 0 && (easy || left[d] == 0 || right[d] == 0)) freed += Gain(static_cast<int>(d), t, other);
+        const Cell& c = cells[d];
+        if (c.by[kCovers] - 1 - lies(other, d) == 0 && (easy || c.by[kLeftOf] == 0 || c.by[kRightOf] == 0)) freed += Gain(static_cast<int>(d), t, other);
     }
     if (!easy) {
         for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.leftOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && left[d] == 1) freed += Gain(static_cast<int>(d), t, other);
+            if (!removed[d] && !freeFlag[d] && cells[d].by[kCovers] == 0 && cells[d].by[kLeftOf] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
         for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.rightOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && right[d] == 1) freed += Gain(static_cast<int>(d), t, other);
+            if (!removed[d] && !freeFlag[d] && cells[d].by[kCovers] == 0 && cells[d].by[kRightOf] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
     }
     return freed;
@@ -953,18 +937,14 @@ bool Solver::Impl::OutOfBudget() {
 // the most that could ever go: a tile left over proves the position lost. It catches boards where the
 // tiles of some group are never free two at a time, whatever is played elsewhere.
 bool Solver::Impl::LooseClears() {
-    looseGone.assign(removed.begin(), removed.end());
-    looseCover.assign(cover.begin(), cover.end());
-    looseLeft.assign(left.begin(), left.end());
-    looseRight.assign(right.begin(), right.end());
+    loose.assign(cells.begin(), cells.end());
     looseFree.assign(groupStart.size() - 1, 0);
     looseUnlocked.assign(groupStart.size() - 1, 0);
-    // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
     looseQueue.clear();
     for (size_t k = 0; k < freeBits.size(); ++k) {
         for (uint64_t bits = freeBits[k]; bits != 0; bits &= bits - 1) {  // a removed tile is never marked free
             const size_t t = k * 64 + static_cast<size_t>(std::countr_zero(bits));
-            looseGone[t] = 2;
+            loose[t].gone = 2;
             looseQueue.push_back(static_cast<int>(t));
         }
     }
@@ -972,7 +952,7 @@ bool Solver::Impl::LooseClears() {
     while (!looseQueue.empty() && rest > 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
-        if (looseGone[static_cast<size_t>(t)] == 1) continue;
+        if (loose[static_cast<size_t>(t)].gone == 1) continue;
         const int p = Partner(t);
         if (p >= 0) {
             if (LooseFree(p)) {
@@ -995,7 +975,7 @@ bool Solver::Impl::LooseClears() {
         looseUnlocked[g] = 1;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int u = groupTiles[static_cast<size_t>(i)];
-            if (looseGone[static_cast<size_t>(u)] == 2 && Partner(u) < 0) LooseTake(u, rest);
+            if (loose[static_cast<size_t>(u)].gone == 2 && Partner(u) < 0) LooseTake(u, rest);
         }
     }
     return rest == 0;
@@ -1016,34 +996,32 @@ void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
         const int u = pg.tiles[static_cast<size_t>(kMateOf[place][i])];
         if (Gone(u)) continue;
         mates[static_cast<size_t>(count++)] = u;
-        mateReady = mateReady || looseGone[static_cast<size_t>(u)] != 0;
+        mateReady = mateReady || loose[static_cast<size_t>(u)].gone != 0;
     }
     if (!mateReady) return;
     LooseTake(t, rest);
     for (int i = 0; i < count; ++i) {
         const int u = mates[static_cast<size_t>(i)];
-        if (looseGone[static_cast<size_t>(u)] == 2) looseQueue.push_back(u);
+        if (loose[static_cast<size_t>(u)].gone == 2) looseQueue.push_back(u);
     }
 }
 
 // Takes t in the looser game and queues the tiles its going sets free.
 void Solver::Impl::LooseTake(int t, int& rest) {
     const size_t s = static_cast<size_t>(t);
-    looseGone[s] = 1;
+    loose[s].gone = 1;
     --rest;
     const Geometry& geo = geometry;
-    const auto release = [&](int d, std::vector<uint16_t>& count) {
-        const size_t ds = static_cast<size_t>(d);
-        if (looseGone[ds] == 1) return;
-        --count[ds];
-        if (looseGone[ds] == 0 && LooseFree(d)) {
-            looseGone[ds] = 2;
-            looseQueue.push_back(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        Cell& c = loose[static_cast<size_t>(e >> 2)];
+        if (c.gone == 1) continue;
+        --c.by[static_cast<size_t>(e & 3)];
+        if (c.gone == 0 && CellFree(c)) {
+            c.gone = 2;
+            looseQueue.push_back(e >> 2);
         }
-    };
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) release(geo.rightOf[static_cast<size_t>(i)], looseRight);
+    }
 }
 
 bool Solver::Impl::Search() {
