@@ -18,7 +18,7 @@
 //     whenever another open tile of its group is free with it or gone before it, in a group of two
 //     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
-//     stops);
+//     stops), played where the position holds a commitment its parent did not;
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -198,6 +198,7 @@ struct Solver::Impl {
     void LooseTakeWithMate(int t, int slot, int& rest);
     bool LooseFree(int t) const { return CellFree(loose[static_cast<size_t>(t)]); }
     bool Search();
+    bool HoldsNewCommitment(size_t mark) const;
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cells.size() + loose.capacity()) * sizeof(Cell) +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
@@ -1024,6 +1025,21 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     }
 }
 
+// Whether the position holds a commitment made since its parent (the branch's, at trail step mark - 1,
+// and those Propagate forced), or made one in a pairing group, whose pairings that narrows. The looser
+// game is played only then: where the branch took its pair at once and nothing was forced, it seldom
+// finds a loss the parent's did not, and it is half the cost of a position (on the garden 10 % more
+// positions in a third less time; on the turtle, whose groups are all pairing groups, it is always
+// played).
+bool Solver::Impl::HoldsNewCommitment(size_t mark) const {
+    for (size_t k = mark == 0 ? 0 : mark - 1; k < trail.size(); ++k) {
+        const Step& step = trail[k];
+        if (step.removal) continue;
+        if (!Gone(step.a) || (pairingsOn && pairingSlot[static_cast<size_t>(step.a)] >= 0)) return true;
+    }
+    return false;
+}
+
 bool Solver::Impl::Search() {
     ++nodes;
     if (OutOfBudget()) return false;
@@ -1038,7 +1054,7 @@ bool Solver::Impl::Search() {
         UndoTo(mark);
         return false;
     }
-    if (opt.looseRule && !LooseClears()) {
+    if (opt.looseRule && HoldsNewCommitment(mark) && !LooseClears()) {
         if (opt.transpositions) table.Insert(h1, h2);
         UndoTo(mark);
         return false;
