@@ -27,8 +27,8 @@
 //   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
 //     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
 //     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
-//     sooner. A narrowed run proves nothing lost: it stores no position in the table from the moment
-//     it first drops a partner, and only a run in full ends the search with a loss.
+//     sooner. A narrowed run proves a position lost only where its own tree left no partner out (only
+//     those go into the table), and only a run in full ends the search with a loss.
 // Freedom is kept up to date incrementally: every tile counts the tiles on it and beside it, and a
 // removal or its undo touches only the tiles it held up.
 #include "solver/Solver.h"
@@ -281,7 +281,8 @@ struct Solver::Impl {
     // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
     static constexpr int kBestFirstEvery = 3;
     // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
-    // groups of more than four open tiles; `narrowed` says the run has left one out.
+    // groups of more than four open tiles; `narrowed` says the tree of the position being searched
+    // has left one out so far (and, once the run is over, whether the run has).
     static constexpr int kFullRunEvery = 4;
     static constexpr int kNarrowAbove = 4;
     static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
@@ -839,6 +840,7 @@ int Solver::Impl::Freed(int t, int other) const {
 bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
     const size_t groups = groupStart.size() - 1;
     int bestTile = -1, bestCount = 0, bestScore = 0;
+    bool rankedNarrowed = false;  // the chosen tile's partners leave some out
     for (size_t g = 0; g < groups; ++g) {
         int freeOpen = 0, openCount = 0, top = -1, topWeight = 0;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
@@ -875,9 +877,8 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             }
             candidates.emplace_back(key, p);
         }
-        if (narrow && freePartners > 0 && openCount > kNarrowAbove) {
-            if (std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0) narrowed = true;
-        }
+        const bool left = narrow && freePartners > 0 && openCount > kNarrowAbove &&
+                          std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0;
         const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
@@ -891,10 +892,12 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestCount = viable;
             bestScore = bestPair;
             ranked.swap(candidates);
+            rankedNarrowed = left;
         }
     }
     if (bestTile < 0) return false;
     tile = bestTile;
+    narrowed = narrowed || rankedNarrowed;
     if (!opt.ordering) {
         ranked.clear();
         const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
@@ -1062,6 +1065,10 @@ bool Solver::Impl::Search() {
     const size_t frame = branchStack.size();
     int tile = -1;
     bool won = false;
+    // Whether this position's own tree left a partner out; what the run left out elsewhere does not
+    // touch a loss proven here.
+    const bool narrowedBefore = narrowed;
+    narrowed = false;
     if (ChooseBranch(tile, branchStack)) {
         const size_t frameEnd = branchStack.size();
         for (size_t k = frame; k < frameEnd && !won && !aborted && !cutOff; ++k) {
@@ -1074,6 +1081,7 @@ bool Solver::Impl::Search() {
     branchStack.resize(frame);
     if (won) return true;
     if (!aborted && !cutOff && !narrowed && opt.transpositions) table.Insert(h1, h2);
+    narrowed = narrowed || narrowedBefore;
     UndoTo(mark);
     return false;
 }
