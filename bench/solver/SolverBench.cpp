@@ -149,7 +149,10 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     uint64_t total = 0;
     std::string open;
     for (int k = 0; k < count; ++k) {
-        const SOLVER::SolverAnswer answer = solver.Solve(dealt.Deal(numbers[static_cast<size_t>(k)]), options);
+        const SOLVER::Position position = dealt.Deal(numbers[static_cast<size_t>(k)]);
+        const auto start = std::chrono::steady_clock::now();
+        const SOLVER::SolverAnswer answer = solver.Solve(position, options);
+        const double ms = Ms(std::chrono::steady_clock::now() - start).count();
         winnable += answer.verdict == SOLVER::Verdict::Winnable;
         lost += answer.verdict == SOLVER::Verdict::NotWinnable;
         if (answer.verdict == SOLVER::Verdict::Undecided) {
@@ -158,8 +161,8 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
         }
         if (std::getenv("SORVALY_SOLVER_DEALS")) {
             const char* verdicts[] = {"winnable", "lost", "undecided"};
-            std::printf("deal %u: %s after %llu positions\n", numbers[static_cast<size_t>(k)],
-                        verdicts[static_cast<int>(answer.verdict)], static_cast<unsigned long long>(answer.nodes));
+            std::printf("deal %u: %s after %llu positions (%.1f ms)\n", numbers[static_cast<size_t>(k)],
+                        verdicts[static_cast<int>(answer.verdict)], static_cast<unsigned long long>(answer.nodes), ms);
         }
         nodes.push_back(answer.nodes);
         total += answer.nodes;
