@@ -112,7 +112,8 @@ constexpr Switch kSwitches[] = {{"safeMoves", &SOLVER::SolverOptions::safeMoves}
                                 {"restarts", &SOLVER::SolverOptions::restarts},
                                 {"narrowing", &SOLVER::SolverOptions::narrowing},
                                 {"pairings", &SOLVER::SolverOptions::pairings},
-                                {"looseRule", &SOLVER::SolverOptions::looseRule}};
+                                {"looseRule", &SOLVER::SolverOptions::looseRule},
+                                {"probing", &SOLVER::SolverOptions::probing}};
 
 // The positions each deal took, with a limit on positions instead of time: the same figures on any
 // machine under any load, which is how a change to the search is judged.
@@ -137,7 +138,7 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     options.budget = std::chrono::hours(1);
     options.nodeLimit = limit;
     // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, ordering,
-    // pruning, restarts, narrowing, pairings, looseRule), to see what each does on the deals followed.
+    // pruning, restarts, narrowing, pairings, looseRule, probing), to see what each does on the deals followed.
     if (const char* off = std::getenv("SORVALY_SOLVER_OFF")) {
         const std::string names = std::string(",") + off + ",";
         for (const auto& [name, flag] : kSwitches) {

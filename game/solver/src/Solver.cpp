@@ -19,6 +19,10 @@
 //     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
 //     stops), played where the position holds a commitment its parent did not;
+//   - once the first runs have not decided the deal, tries every pairing of every group of four on
+//     the position given and strikes those after which the position is lost at once (probing): no
+//     winning line uses them, and the pairings and the looser game are the stronger for it all
+//     search long;
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -164,6 +168,7 @@ struct Solver::Impl {
     void BuildPairings();
     void RowBeyond(int a, int b, std::vector<uint64_t>& out);
     int CheckPairings();
+    void ProbePairings();
     bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
@@ -280,6 +285,9 @@ struct Solver::Impl {
     // Every third run branches on the best pair first even on a board of groups of four: two ways of
     // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
     static constexpr int kBestFirstEvery = 3;
+    // The eighth run (after about twelve of the shortest) first probes the pairings: a deal still open
+    // then is worth the hundred-odd positions it costs, most deals are decided before.
+    static constexpr int kProbeRun = 7;
     // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
     // groups of more than four open tiles; `narrowed` says the tree of the position being searched
     // has left one out so far (and, once the run is over, whether the run has).
@@ -1086,6 +1094,36 @@ bool Solver::Impl::Search() {
     return false;
 }
 
+// Tries every pairing of every group of four on the position given: a pairing after which the safe
+// moves, the pairings or the looser game find the position lost is one no winning line uses, and is
+// struck from the group's pairings for the whole search (which narrows the others' in turn, so the
+// rounds go on until none is struck).
+void Solver::Impl::ProbePairings() {
+    if (!pairingsOn) return;
+    for (bool struck = true; struck && !aborted;) {
+        struck = false;
+        for (PairingGroup& pg : pairingGroups) {
+            if (pg.count != 4) continue;
+            for (int i = 0; i < 3; ++i) {
+                if (!((pg.valid >> i) & 1)) continue;
+                ++nodes;
+                const size_t mark = trail.size();
+                for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
+                for (int j = 0; j < 2; ++j) {
+                    Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
+                }
+                const bool lost = !Propagate(mark) || (opt.transpositions && table.Contains(h1, h2)) ||
+                                  (opt.looseRule && !LooseClears());
+                UndoTo(mark);
+                if (lost) {
+                    pg.valid = static_cast<uint8_t>(pg.valid & ~(1u << i));
+                    struck = true;
+                }
+            }
+        }
+    }
+}
+
 SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& options) {
     opt = options;
     nodes = 0;
@@ -1106,6 +1144,7 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
             narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
+            if (opt.probing && restart == kProbeRun) ProbePairings();
             won = Search();
             // A narrowed run that ran out of choices has only shown that its own tree holds no win.
             if (won || aborted || (!cutOff && !narrowed)) break;
