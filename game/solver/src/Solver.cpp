@@ -20,9 +20,9 @@
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
 //     stops), played where the position holds a commitment its parent did not;
 //   - once the first runs have not decided the deal, tries every pairing of every group of four on
-//     the position given and strikes those after which the position is lost at once (probing): no
-//     winning line uses them, and the pairings and the looser game are the stronger for it all
-//     search long;
+//     the position given with a short search and strikes those it proves lost (probing): no winning
+//     line uses them, and the pairings and the looser game are the stronger for it all search long;
+//     a short search that clears the board ends the search;
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -168,7 +168,7 @@ struct Solver::Impl {
     void BuildPairings();
     void RowBeyond(int a, int b, std::vector<uint64_t>& out);
     int CheckPairings();
-    void ProbePairings();
+    bool ProbePairings();
     bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
@@ -285,9 +285,6 @@ struct Solver::Impl {
     // Every third run branches on the best pair first even on a board of groups of four: two ways of
     // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
     static constexpr int kBestFirstEvery = 3;
-    // The eighth run (after about twelve of the shortest) first probes the pairings: a deal still open
-    // then is worth the hundred-odd positions it costs, most deals are decided before.
-    static constexpr int kProbeRun = 7;
     // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
     // groups of more than four open tiles; `narrowed` says the tree of the position being searched
     // has left one out so far (and, once the run is over, whether the run has).
@@ -1094,26 +1091,33 @@ bool Solver::Impl::Search() {
     return false;
 }
 
-// Tries every pairing of every group of four on the position given: a pairing after which the safe
-// moves, the pairings or the looser game find the position lost is one no winning line uses, and is
-// struck from the group's pairings for the whole search (which narrows the others' in turn, so the
-// rounds go on until none is struck).
-void Solver::Impl::ProbePairings() {
-    if (!pairingsOn) return;
+// Tries every pairing of every group of four on the position given, each with a search as long as
+// the shortest run: a pairing whose search ran out of choices before that is one no winning line
+// uses, and is struck from the group's pairings for the rest of the search (which narrows the others'
+// in turn, so the rounds go on until none is struck). Answers true when one of these searches cleared
+// the board (the winning line is then in place).
+bool Solver::Impl::ProbePairings() {
+    if (!pairingsOn) return false;
+    const uint64_t savedLimit = runLimit;
+    const bool savedNarrow = narrow;
+    // Probes search in full: a narrowed probe would prove nothing.
+    narrow = false;
     for (bool struck = true; struck && !aborted;) {
         struck = false;
         for (PairingGroup& pg : pairingGroups) {
             if (pg.count != 4) continue;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 3 && !aborted; ++i) {
                 if (!((pg.valid >> i) & 1)) continue;
-                ++nodes;
                 const size_t mark = trail.size();
                 for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
                 for (int j = 0; j < 2; ++j) {
                     Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
                 }
-                const bool lost = !Propagate(mark) || (opt.transpositions && table.Contains(h1, h2)) ||
-                                  (opt.looseRule && !LooseClears());
+                runLimit = nodes + firstRun;
+                cutOff = false;
+                narrowed = false;
+                if (Search()) return true;
+                const bool lost = !cutOff && !aborted;
                 UndoTo(mark);
                 if (lost) {
                     pg.valid = static_cast<uint8_t>(pg.valid & ~(1u << i));
@@ -1122,6 +1126,11 @@ void Solver::Impl::ProbePairings() {
             }
         }
     }
+    runLimit = savedLimit;
+    narrow = savedNarrow;
+    cutOff = false;
+    narrowed = false;
+    return false;
 }
 
 SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& options) {
@@ -1144,8 +1153,7 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
             narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
-            if (opt.probing && restart == kProbeRun) ProbePairings();
-            won = Search();
+            won = (opt.probing && restart == opt.probeRun && ProbePairings()) || Search();
             // A narrowed run that ran out of choices has only shown that its own tree holds no win.
             if (won || aborted || (!cutOff && !narrowed)) break;
         }
