@@ -22,7 +22,7 @@
 //   - once the first runs have not decided the deal, tries every pairing of every group of four on
 //     the position given with a short search and strikes those it proves lost (probing): no winning
 //     line uses them, and the pairings and the looser game are the stronger for it all search long;
-//     a short search that clears the board ends the search;
+//     a short search that clears the board ends the search; again each time the runs double;
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
@@ -1153,7 +1153,10 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
             narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
-            won = (opt.probing && restart == opt.probeRun && ProbePairings()) || Search();
+            // Probing again each time the runs double: the table has grown, and the short searches
+            // strike more.
+            const bool probe = restart == opt.probeRun || (restart > opt.probeRun && std::has_single_bit(static_cast<unsigned>(restart) + 1));
+            won = (opt.probing && probe && ProbePairings()) || Search();
             // A narrowed run that ran out of choices has only shown that its own tree holds no win.
             if (won || aborted || (!cutOff && !narrowed)) break;
         }
