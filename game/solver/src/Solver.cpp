@@ -27,7 +27,8 @@
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
 //     the table, which cuts the long tail of deals where the first choices were wrong; every third
-//     run chooses its branches by the best pair rather than by the fewest answers;
+//     run chooses its branches by the best pair rather than by the fewest answers; after sixteen
+//     runs every other run keeps the first ordering, to finish a proof of loss (steady runs);
 //   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
 //     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
 //     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
@@ -190,7 +191,7 @@ struct Solver::Impl {
     int Score(int a, int b) {
         const int s = (Freed(a, b) + Freed(b, a)) * 1000 + geometry.weight[static_cast<size_t>(a)] +
                       geometry.weight[static_cast<size_t>(b)];
-        return restart == 0 ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
+        return restart == 0 || steady ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
     }
     bool ChooseBranch(int& tile, std::vector<int>& partners);
     // Whether a may still be committed to b as far as the pairings say (always, without pruning). A
@@ -292,6 +293,13 @@ struct Solver::Impl {
     static constexpr int kNarrowAbove = 4;
     static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
     bool narrow = false;
+    // Steady runs: on a board of groups of up to four tiles, from the seventeenth run on every other
+    // run keeps the first run's ordering unshaken. A deal still open by then is most often lost, and
+    // a proof needs one tree searched to its end, which shaken runs never do (each builds another);
+    // with the table, each steady run goes on where the last stopped. Large groups leave few deals
+    // lost, and there the shaken runs' time is worth more.
+    static constexpr int kSteadyFrom = 16;
+    bool steady = false;
     bool narrowed = false;
     Clock::time_point deadline;
     size_t peakBytes = 0;
@@ -855,7 +863,7 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             if (!Free(t)) continue;
             ++freeOpen;
             // After a restart, tiles that hold up nearly as much take turns.
-            const int w = geometry.weight[static_cast<size_t>(t)] + (restart == 0 ? 0 : static_cast<int>(SplitMix(noise) % 8));
+            const int w = geometry.weight[static_cast<size_t>(t)] + (restart == 0 || steady ? 0 : static_cast<int>(SplitMix(noise) % 8));
             if (top < 0 || w > topWeight) {
                 top = t;
                 topWeight = w;
@@ -889,7 +897,7 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
         if (viable == 0) return false;
         // Fewest answers first, among equals the pair that uncovers the most; on a board of large
         // groups, and in every third run, the other way round (see largeGroups).
-        const bool bestFirst = largeGroups || restart % kBestFirstEvery == kBestFirstEvery - 1;
+        const bool bestFirst = largeGroups || (!steady && restart % kBestFirstEvery == kBestFirstEvery - 1);
         const bool better = bestFirst ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
                                       : viable < bestCount || (viable == bestCount && bestPair > bestScore);
         if (bestTile < 0 || better) {
@@ -1151,7 +1159,8 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
-            narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
+            steady = !largeGroups && restart >= kSteadyFrom && restart % 2 == 0;
+            narrow = !steady && opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
             // Probing again each time the runs double: the table has grown, and the short searches
             // strike more.
