@@ -184,6 +184,10 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     SOLVER::SolverOptions probed = restless;
     probed.shortestRun = 3;
     probed.probeRun = 0;
+    // Every other run from the third on keeps the first run's ordering.
+    SOLVER::SolverOptions steady = restless;
+    steady.shortestRun = 2;
+    steady.steadyRun = 2;
     int counts[2][2] = {};  // [rule][winnable]
     for (int round = 0; round < 400; ++round) {
         const std::vector<Cell> cells = RandomLayout(rng, 12 + static_cast<int>(rng() % 25));
@@ -210,7 +214,8 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
         if (answer.verdict == Verdict::Winnable) {
             ASSERT_TRUE(ReplayClears(f, answer.line));
         }
-        for (const auto& [what, options] : {std::pair{"short runs", &restless}, std::pair{"probing", &probed}}) {
+        for (const auto& [what, options] :
+             {std::pair{"short runs", &restless}, std::pair{"probing", &probed}, std::pair{"steady runs", &steady}}) {
             const SOLVER::SolverAnswer restarted = solver.Solve(position, *options);
             ASSERT_NE(restarted.verdict, Verdict::Undecided) << what;
             EXPECT_EQ(restarted.verdict, answer.verdict) << what << " changed the answer";

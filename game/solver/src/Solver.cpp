@@ -293,12 +293,11 @@ struct Solver::Impl {
     static constexpr int kNarrowAbove = 4;
     static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
     bool narrow = false;
-    // Steady runs: on a board of groups of up to four tiles, from the seventeenth run on every other
-    // run keeps the first run's ordering unshaken. A deal still open by then is most often lost, and
-    // a proof needs one tree searched to its end, which shaken runs never do (each builds another);
-    // with the table, each steady run goes on where the last stopped. Large groups leave few deals
-    // lost, and there the shaken runs' time is worth more.
-    static constexpr int kSteadyFrom = 16;
+    // Steady runs: on a board of groups of up to four tiles, from SolverOptions::steadyRun on every
+    // other run keeps the first run's ordering unshaken. A deal still open by then is most often lost,
+    // and a proof needs one tree searched to its end, which shaken runs never do (each builds
+    // another); with the table, each steady run goes on where the last stopped. Large groups leave
+    // few deals lost, and there the shaken runs' time is worth more.
     bool steady = false;
     bool narrowed = false;
     Clock::time_point deadline;
@@ -1159,7 +1158,7 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
-            steady = !largeGroups && restart >= kSteadyFrom && restart % 2 == 0;
+            steady = !largeGroups && restart >= opt.steadyRun && restart % 2 == 0;
             narrow = !steady && opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
             // Probing again each time the runs double: the table has grown, and the short searches

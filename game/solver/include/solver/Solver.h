@@ -75,6 +75,9 @@ struct SolverOptions {
     // eighth, after about twelve of the shortest, most deals are decided, and one still open is worth
     // what probing costs.
     int probeRun = 7;
+    // From this run on, every other run keeps the first run's ordering, to finish a proof of loss
+    // (boards of groups of up to four tiles; by the seventeenth run a deal still open is most often lost).
+    int steadyRun = 16;
     size_t tableBytesLimit = size_t{64} << 20;  // cap on the transposition table
     uint64_t shortestRun = 0;  // positions in the shortest run between restarts; 0: the solver's own by board size
 };
