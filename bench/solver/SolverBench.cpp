@@ -112,7 +112,8 @@ constexpr Switch kSwitches[] = {{"safeMoves", &SOLVER::SolverOptions::safeMoves}
                                 {"restarts", &SOLVER::SolverOptions::restarts},
                                 {"narrowing", &SOLVER::SolverOptions::narrowing},
                                 {"pairings", &SOLVER::SolverOptions::pairings},
-                                {"looseRule", &SOLVER::SolverOptions::looseRule}};
+                                {"looseRule", &SOLVER::SolverOptions::looseRule},
+                                {"probing", &SOLVER::SolverOptions::probing}};
 
 // The positions each deal took, with a limit on positions instead of time: the same figures on any
 // machine under any load, which is how a change to the search is judged.
@@ -137,7 +138,7 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     options.budget = std::chrono::hours(1);
     options.nodeLimit = limit;
     // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, ordering,
-    // pruning, restarts, narrowing, pairings, looseRule), to see what each does on the deals followed.
+    // pruning, restarts, narrowing, pairings, looseRule, probing), to see what each does on the deals followed.
     if (const char* off = std::getenv("SORVALY_SOLVER_OFF")) {
         const std::string names = std::string(",") + off + ",";
         for (const auto& [name, flag] : kSwitches) {
@@ -149,7 +150,10 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     uint64_t total = 0;
     std::string open;
     for (int k = 0; k < count; ++k) {
-        const SOLVER::SolverAnswer answer = solver.Solve(dealt.Deal(numbers[static_cast<size_t>(k)]), options);
+        const SOLVER::Position position = dealt.Deal(numbers[static_cast<size_t>(k)]);
+        const auto start = std::chrono::steady_clock::now();
+        const SOLVER::SolverAnswer answer = solver.Solve(position, options);
+        const double ms = Ms(std::chrono::steady_clock::now() - start).count();
         winnable += answer.verdict == SOLVER::Verdict::Winnable;
         lost += answer.verdict == SOLVER::Verdict::NotWinnable;
         if (answer.verdict == SOLVER::Verdict::Undecided) {
@@ -158,8 +162,8 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
         }
         if (std::getenv("SORVALY_SOLVER_DEALS")) {
             const char* verdicts[] = {"winnable", "lost", "undecided"};
-            std::printf("deal %u: %s after %llu positions\n", numbers[static_cast<size_t>(k)],
-                        verdicts[static_cast<int>(answer.verdict)], static_cast<unsigned long long>(answer.nodes));
+            std::printf("deal %u: %s after %llu positions (%.1f ms)\n", numbers[static_cast<size_t>(k)],
+                        verdicts[static_cast<int>(answer.verdict)], static_cast<unsigned long long>(answer.nodes), ms);
         }
         nodes.push_back(answer.nodes);
         total += answer.nodes;

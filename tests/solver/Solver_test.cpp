@@ -179,6 +179,15 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     SOLVER::SolverOptions restless;
     restless.shortestRun = 1;
     restless.budget = std::chrono::milliseconds(200);
+    // Every pairing of every group of four probed before the first run, each with a search of three
+    // positions: many are struck, and many probes clear the board themselves.
+    SOLVER::SolverOptions probed = restless;
+    probed.shortestRun = 3;
+    probed.probeRun = 0;
+    // Every other run from the third on keeps the first run's ordering.
+    SOLVER::SolverOptions steady = restless;
+    steady.shortestRun = 2;
+    steady.steadyRun = 2;
     int counts[2][2] = {};  // [rule][winnable]
     for (int round = 0; round < 400; ++round) {
         const std::vector<Cell> cells = RandomLayout(rng, 12 + static_cast<int>(rng() % 25));
@@ -201,19 +210,21 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
                 EXPECT_EQ(bare, answer.verdict) << "a technique changed the answer (looser game " << options->looseRule << ")";
             }
         }
-        const SOLVER::SolverAnswer restarted = solver.Solve(position, restless);
-        ASSERT_NE(restarted.verdict, Verdict::Undecided);
-        EXPECT_EQ(restarted.verdict, answer.verdict) << "short runs changed the answer";
         ++counts[round % 2][expected ? 1 : 0];
         if (answer.verdict == Verdict::Winnable) {
             ASSERT_TRUE(ReplayClears(f, answer.line));
         }
-        if (restarted.verdict == Verdict::Winnable) {
+        for (const auto& [what, options] :
+             {std::pair{"short runs", &restless}, std::pair{"probing", &probed}, std::pair{"steady runs", &steady}}) {
+            const SOLVER::SolverAnswer restarted = solver.Solve(position, *options);
+            ASSERT_NE(restarted.verdict, Verdict::Undecided) << what;
+            EXPECT_EQ(restarted.verdict, answer.verdict) << what << " changed the answer";
+            if (restarted.verdict != Verdict::Winnable) continue;
             GameFixture again;
             PlaceCells(again.board, cells);
             again.board.SetGameType(type);
             for (size_t i = 0; i < position.tiles.size(); ++i) again.board.Tile(static_cast<int>(i)).removed = position.tiles[i].removed;
-            ASSERT_TRUE(ReplayClears(again, restarted.line)) << "the line of short runs";
+            ASSERT_TRUE(ReplayClears(again, restarted.line)) << "the line of " << what;
         }
     }
     // The random layouts must give both answers under both rules, or the comparison shows little.

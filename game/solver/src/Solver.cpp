@@ -18,17 +18,22 @@
 //     whenever another open tile of its group is free with it or gone before it, in a group of two
 //     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
-//     stops);
+//     stops), played where the position holds a commitment its parent did not;
+//   - once the first runs have not decided the deal, tries every pairing of every group of four on
+//     the position given with a short search and strikes those it proves lost (probing): no winning
+//     line uses them, and the pairings and the looser game are the stronger for it all search long;
+//     a short search that clears the board ends the search; again each time the runs double;
 //   - remembers positions proven lost (removed tiles and commitments) in a transposition table keyed
 //     by two Zobrist hashes;
 //   - restarts after runs of Luby's lengths with the ordering shaken a little more each time, keeping
 //     the table, which cuts the long tail of deals where the first choices were wrong; every third
-//     run chooses its branches by the best pair rather than by the fewest answers;
+//     run chooses its branches by the best pair rather than by the fewest answers; after sixteen
+//     runs every other run keeps the first ordering, to finish a proof of loss (steady runs);
 //   - in three shaken runs of four, pairs a free tile of a group of more than four open tiles only
 //     with a free partner when it has one (a narrowed run): with two sets of faces on a large board
 //     a tile rarely has to wait for a buried partner, and the narrowed tree reaches a winning line
-//     sooner. A narrowed run proves nothing lost: it stores no position in the table from the moment
-//     it first drops a partner, and only a run in full ends the search with a loss.
+//     sooner. A narrowed run proves a position lost only where its own tree left no partner out (only
+//     those go into the table), and only a run in full ends the search with a loss.
 // Freedom is kept up to date incrementally: every tile counts the tiles on it and beside it, and a
 // removal or its undo touches only the tiles it held up.
 #include "solver/Solver.h"
@@ -46,6 +51,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using detail::BuildGeometry;
+using detail::Cell;
+using detail::kCovers;
+using detail::kLeftOf;
+using detail::kRightOf;
 using detail::Geometry;
 using detail::LostTable;
 using detail::MatchClass;
@@ -72,9 +81,10 @@ struct Solver::Impl {
     SolverAnswer Solve(const Position& position, const SolverOptions& options);
 
     bool Setup(const Position& position);
+    bool CellFree(const Cell& c) const { return c.by[kCovers] == 0 && (easy || c.by[kLeftOf] == 0 || c.by[kRightOf] == 0); }
     bool IsFreeNow(int t) const {
         const size_t s = static_cast<size_t>(t);
-        return cover[s] == 0 && (easy || left[s] == 0 || right[s] == 0);
+        return CellFree(cells[s]);
     }
     void Refresh(int t) {
         const size_t s = static_cast<size_t>(t);
@@ -159,6 +169,7 @@ struct Solver::Impl {
     void BuildPairings();
     void RowBeyond(int a, int b, std::vector<uint64_t>& out);
     int CheckPairings();
+    bool ProbePairings();
     bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
@@ -180,7 +191,7 @@ struct Solver::Impl {
     int Score(int a, int b) {
         const int s = (Freed(a, b) + Freed(b, a)) * 1000 + geometry.weight[static_cast<size_t>(a)] +
                       geometry.weight[static_cast<size_t>(b)];
-        return restart == 0 ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
+        return restart == 0 || steady ? s : s + static_cast<int>(SplitMix(noise) % static_cast<uint64_t>(kNoiseSpan * restart));
     }
     bool ChooseBranch(int& tile, std::vector<int>& partners);
     // Whether a may still be committed to b as far as the pairings say (always, without pruning). A
@@ -191,17 +202,14 @@ struct Solver::Impl {
     bool LooseClears();
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
     void LooseTakeWithMate(int t, int slot, int& rest);
-    bool LooseFree(int t) const {
-        const size_t s = static_cast<size_t>(t);
-        return looseCover[s] == 0 && (easy || looseLeft[s] == 0 || looseRight[s] == 0);
-    }
+    bool LooseFree(int t) const { return CellFree(loose[static_cast<size_t>(t)]); }
     bool Search();
+    bool HoldsNewCommitment(size_t mark) const;
     void NoteMemory() {
-        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cover.size() + left.size() + right.size()) * 2 +
+        const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cells.size() + loose.capacity()) * sizeof(Cell) +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
-                             branchStack.capacity() * sizeof(int) + looseGone.capacity() + looseUnlocked.capacity() +
-                             (looseCover.capacity() + looseLeft.capacity() + looseRight.capacity()) * 2 +
+                             branchStack.capacity() * sizeof(int) + looseUnlocked.capacity() +
                              (looseFree.capacity() + looseQueue.capacity()) * sizeof(int);
         peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
     }
@@ -221,7 +229,7 @@ struct Solver::Impl {
     // Rules state of the search, undone along the trail.
     std::vector<uint8_t> removed, freeFlag;
     std::vector<uint64_t> freeBits;
-    std::vector<uint16_t> cover, left, right;
+    std::vector<Cell> cells;                  // gone as `removed`, and what holds each tile up
     std::vector<int> partner;                 // the committed partner, -1 while open
     std::vector<uint8_t> dirty;
     std::vector<int> dirtyList;
@@ -237,8 +245,9 @@ struct Solver::Impl {
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
     // The looser game's state (see LooseClears).
-    std::vector<uint8_t> looseGone, looseUnlocked;
-    std::vector<uint16_t> looseCover, looseLeft, looseRight;
+    // loose[t].gone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
+    std::vector<Cell> loose;
+    std::vector<uint8_t> looseUnlocked;
     std::vector<int> looseFree, looseQueue;
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
@@ -278,11 +287,18 @@ struct Solver::Impl {
     // choosing take turns, and a deal one of them goes wrong on early is often plain to the other.
     static constexpr int kBestFirstEvery = 3;
     // Narrowed runs: every run but each fourth (and the first) leaves out held partners of tiles in
-    // groups of more than four open tiles; `narrowed` says the run has left one out.
+    // groups of more than four open tiles; `narrowed` says the tree of the position being searched
+    // has left one out so far (and, once the run is over, whether the run has).
     static constexpr int kFullRunEvery = 4;
     static constexpr int kNarrowAbove = 4;
     static constexpr int kFreeKey = 1000000;  // ordering keys of free partners start here, held ones below
     bool narrow = false;
+    // Steady runs: on a board of groups of up to four tiles, from SolverOptions::steadyRun on every
+    // other run keeps the first run's ordering unshaken. A deal still open by then is most often lost,
+    // and a proof needs one tree searched to its end, which shaken runs never do (each builds
+    // another); with the table, each steady run goes on where the last stopped. Large groups leave
+    // few deals lost, and there the shaken runs' time is worth more.
+    bool steady = false;
     bool narrowed = false;
     Clock::time_point deadline;
     size_t peakBytes = 0;
@@ -299,14 +315,13 @@ bool Solver::Impl::Setup(const Position& position) {
     removed.assign(n, 0);
     freeFlag.assign(n, 0);
     freeBits.assign((n + 63) / 64, 0);
-    cover.assign(n, 0);
-    left.assign(n, 0);
-    right.assign(n, 0);
+    cells.assign(n, Cell{});
     partner.assign(n, -1);
     group.assign(n, 0);
     std::unordered_map<int, int> groupOfClass;
     for (size_t t = 0; t < n; ++t) {
         removed[t] = tiles[t].removed;
+        cells[t].gone = removed[t];
         const auto [it, added] = groupOfClass.try_emplace(MatchClass(tiles[t].face), static_cast<int>(groupOfClass.size()));
         group[t] = it->second;
     }
@@ -325,9 +340,10 @@ bool Solver::Impl::Setup(const Position& position) {
     const Geometry& geo = geometry;
     for (size_t t = 0; t < n; ++t) {
         if (removed[t]) continue;
-        for (int i = geo.coversStart[t]; i < geo.coversStart[t + 1]; ++i) ++cover[static_cast<size_t>(geo.covers[static_cast<size_t>(i)])];
-        for (int i = geo.leftStart[t]; i < geo.leftStart[t + 1]; ++i) ++left[static_cast<size_t>(geo.leftOf[static_cast<size_t>(i)])];
-        for (int i = geo.rightStart[t]; i < geo.rightStart[t + 1]; ++i) ++right[static_cast<size_t>(geo.rightOf[static_cast<size_t>(i)])];
+        for (int i = geo.holdsStart[t]; i < geo.holdsStart[t + 1]; ++i) {
+            const int e = geo.holds[static_cast<size_t>(i)];
+            ++cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        }
     }
     dirty.assign(groups, 0);
     dirtyList.clear();
@@ -353,48 +369,30 @@ bool Solver::Impl::Setup(const Position& position) {
 void Solver::Impl::Remove(int t) {
     const size_t s = static_cast<size_t>(t);
     removed[s] = 1;
+    cells[s].gone = 1;
     SetFree(s, 0);
     MarkDirty(group[s]);
     --remaining;
     h1 ^= key1[s];
     h2 ^= key2[s];
     const Geometry& geo = geometry;
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
-        const int d = geo.covers[static_cast<size_t>(i)];
-        --cover[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
-        const int d = geo.leftOf[static_cast<size_t>(i)];
-        --left[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
-        const int d = geo.rightOf[static_cast<size_t>(i)];
-        --right[static_cast<size_t>(d)];
-        Refresh(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        --cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        Refresh(e >> 2);
     }
 }
 
 void Solver::Impl::Restore(int t) {
     const size_t s = static_cast<size_t>(t);
     const Geometry& geo = geometry;
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
-        const int d = geo.covers[static_cast<size_t>(i)];
-        ++cover[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
-        const int d = geo.leftOf[static_cast<size_t>(i)];
-        ++left[static_cast<size_t>(d)];
-        Refresh(d);
-    }
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
-        const int d = geo.rightOf[static_cast<size_t>(i)];
-        ++right[static_cast<size_t>(d)];
-        Refresh(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        ++cells[static_cast<size_t>(e >> 2)].by[static_cast<size_t>(e & 3)];
+        Refresh(e >> 2);
     }
     removed[s] = 0;
+    cells[s].gone = 0;
     SetFree(s, 0);
     ++remaining;
     h1 ^= key1[s];
@@ -831,17 +829,17 @@ int Solver::Impl::Freed(int t, int other) const {
     for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) {
         const size_t d = static_cast<size_t>(geo.covers[static_cast<size_t>(i)]);
         if (removed[d] || freeFlag[d]) continue;
-        const int c = cover[d] - 1 - lies(other, d);
-        if (c == 0 && (easy || left[d] == 0 || right[d] == 0)) freed += Gain(static_cast<int>(d), t, other);
+        const Cell& c = cells[d];
+        if (c.by[kCovers] - 1 - lies(other, d) == 0 && (easy || c.by[kLeftOf] == 0 || c.by[kRightOf] == 0)) freed += Gain(static_cast<int>(d), t, other);
     }
     if (!easy) {
         for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.leftOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && left[d] == 1) freed += Gain(static_cast<int>(d), t, other);
+            if (!removed[d] && !freeFlag[d] && cells[d].by[kCovers] == 0 && cells[d].by[kLeftOf] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
         for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) {
             const size_t d = static_cast<size_t>(geo.rightOf[static_cast<size_t>(i)]);
-            if (!removed[d] && !freeFlag[d] && cover[d] == 0 && right[d] == 1) freed += Gain(static_cast<int>(d), t, other);
+            if (!removed[d] && !freeFlag[d] && cells[d].by[kCovers] == 0 && cells[d].by[kRightOf] == 1) freed += Gain(static_cast<int>(d), t, other);
         }
     }
     return freed;
@@ -854,6 +852,7 @@ int Solver::Impl::Freed(int t, int other) const {
 bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
     const size_t groups = groupStart.size() - 1;
     int bestTile = -1, bestCount = 0, bestScore = 0;
+    bool rankedNarrowed = false;  // the chosen tile's partners leave some out
     for (size_t g = 0; g < groups; ++g) {
         int freeOpen = 0, openCount = 0, top = -1, topWeight = 0;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
@@ -863,7 +862,7 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             if (!Free(t)) continue;
             ++freeOpen;
             // After a restart, tiles that hold up nearly as much take turns.
-            const int w = geometry.weight[static_cast<size_t>(t)] + (restart == 0 ? 0 : static_cast<int>(SplitMix(noise) % 8));
+            const int w = geometry.weight[static_cast<size_t>(t)] + (restart == 0 || steady ? 0 : static_cast<int>(SplitMix(noise) % 8));
             if (top < 0 || w > topWeight) {
                 top = t;
                 topWeight = w;
@@ -890,15 +889,14 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             }
             candidates.emplace_back(key, p);
         }
-        if (narrow && freePartners > 0 && openCount > kNarrowAbove) {
-            if (std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0) narrowed = true;
-        }
+        const bool left = narrow && freePartners > 0 && openCount > kNarrowAbove &&
+                          std::erase_if(candidates, [](const auto& c) { return c.first < kFreeKey; }) > 0;
         const int viable = static_cast<int>(candidates.size());
         // A tile no partner is left for: the position is lost.
         if (viable == 0) return false;
         // Fewest answers first, among equals the pair that uncovers the most; on a board of large
         // groups, and in every third run, the other way round (see largeGroups).
-        const bool bestFirst = largeGroups || restart % kBestFirstEvery == kBestFirstEvery - 1;
+        const bool bestFirst = largeGroups || (!steady && restart % kBestFirstEvery == kBestFirstEvery - 1);
         const bool better = bestFirst ? bestPair > bestScore || (bestPair == bestScore && viable < bestCount)
                                       : viable < bestCount || (viable == bestCount && bestPair > bestScore);
         if (bestTile < 0 || better) {
@@ -906,10 +904,12 @@ bool Solver::Impl::ChooseBranch(int& tile, std::vector<int>& partners) {
             bestCount = viable;
             bestScore = bestPair;
             ranked.swap(candidates);
+            rankedNarrowed = left;
         }
     }
     if (bestTile < 0) return false;
     tile = bestTile;
+    narrowed = narrowed || rankedNarrowed;
     if (!opt.ordering) {
         ranked.clear();
         const size_t g = static_cast<size_t>(group[static_cast<size_t>(tile)]);
@@ -953,18 +953,14 @@ bool Solver::Impl::OutOfBudget() {
 // the most that could ever go: a tile left over proves the position lost. It catches boards where the
 // tiles of some group are never free two at a time, whatever is played elsewhere.
 bool Solver::Impl::LooseClears() {
-    looseGone.assign(removed.begin(), removed.end());
-    looseCover.assign(cover.begin(), cover.end());
-    looseLeft.assign(left.begin(), left.end());
-    looseRight.assign(right.begin(), right.end());
+    loose.assign(cells.begin(), cells.end());
     looseFree.assign(groupStart.size() - 1, 0);
     looseUnlocked.assign(groupStart.size() - 1, 0);
-    // looseGone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
     looseQueue.clear();
     for (size_t k = 0; k < freeBits.size(); ++k) {
         for (uint64_t bits = freeBits[k]; bits != 0; bits &= bits - 1) {  // a removed tile is never marked free
             const size_t t = k * 64 + static_cast<size_t>(std::countr_zero(bits));
-            looseGone[t] = 2;
+            loose[t].gone = 2;
             looseQueue.push_back(static_cast<int>(t));
         }
     }
@@ -972,7 +968,7 @@ bool Solver::Impl::LooseClears() {
     while (!looseQueue.empty() && rest > 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
-        if (looseGone[static_cast<size_t>(t)] == 1) continue;
+        if (loose[static_cast<size_t>(t)].gone == 1) continue;
         const int p = Partner(t);
         if (p >= 0) {
             if (LooseFree(p)) {
@@ -995,7 +991,7 @@ bool Solver::Impl::LooseClears() {
         looseUnlocked[g] = 1;
         for (int i = groupStart[g]; i < groupStart[g + 1]; ++i) {
             const int u = groupTiles[static_cast<size_t>(i)];
-            if (looseGone[static_cast<size_t>(u)] == 2 && Partner(u) < 0) LooseTake(u, rest);
+            if (loose[static_cast<size_t>(u)].gone == 2 && Partner(u) < 0) LooseTake(u, rest);
         }
     }
     return rest == 0;
@@ -1016,34 +1012,47 @@ void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
         const int u = pg.tiles[static_cast<size_t>(kMateOf[place][i])];
         if (Gone(u)) continue;
         mates[static_cast<size_t>(count++)] = u;
-        mateReady = mateReady || looseGone[static_cast<size_t>(u)] != 0;
+        mateReady = mateReady || loose[static_cast<size_t>(u)].gone != 0;
     }
     if (!mateReady) return;
     LooseTake(t, rest);
     for (int i = 0; i < count; ++i) {
         const int u = mates[static_cast<size_t>(i)];
-        if (looseGone[static_cast<size_t>(u)] == 2) looseQueue.push_back(u);
+        if (loose[static_cast<size_t>(u)].gone == 2) looseQueue.push_back(u);
     }
 }
 
 // Takes t in the looser game and queues the tiles its going sets free.
 void Solver::Impl::LooseTake(int t, int& rest) {
     const size_t s = static_cast<size_t>(t);
-    looseGone[s] = 1;
+    loose[s].gone = 1;
     --rest;
     const Geometry& geo = geometry;
-    const auto release = [&](int d, std::vector<uint16_t>& count) {
-        const size_t ds = static_cast<size_t>(d);
-        if (looseGone[ds] == 1) return;
-        --count[ds];
-        if (looseGone[ds] == 0 && LooseFree(d)) {
-            looseGone[ds] = 2;
-            looseQueue.push_back(d);
+    for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
+        const int e = geo.holds[static_cast<size_t>(i)];
+        Cell& c = loose[static_cast<size_t>(e >> 2)];
+        if (c.gone == 1) continue;
+        --c.by[static_cast<size_t>(e & 3)];
+        if (c.gone == 0 && CellFree(c)) {
+            c.gone = 2;
+            looseQueue.push_back(e >> 2);
         }
-    };
-    for (int i = geo.coversStart[s]; i < geo.coversStart[s + 1]; ++i) release(geo.covers[static_cast<size_t>(i)], looseCover);
-    for (int i = geo.leftStart[s]; i < geo.leftStart[s + 1]; ++i) release(geo.leftOf[static_cast<size_t>(i)], looseLeft);
-    for (int i = geo.rightStart[s]; i < geo.rightStart[s + 1]; ++i) release(geo.rightOf[static_cast<size_t>(i)], looseRight);
+    }
+}
+
+// Whether the position holds a commitment made since its parent (the branch's, at trail step mark - 1,
+// and those Propagate forced), or made one in a pairing group, whose pairings that narrows. The looser
+// game is played only then: where the branch took its pair at once and nothing was forced, it seldom
+// finds a loss the parent's did not, and it is half the cost of a position (on the garden 10 % more
+// positions in a third less time; on the turtle, whose groups are all pairing groups, it is always
+// played).
+bool Solver::Impl::HoldsNewCommitment(size_t mark) const {
+    for (size_t k = mark == 0 ? 0 : mark - 1; k < trail.size(); ++k) {
+        const Step& step = trail[k];
+        if (step.removal) continue;
+        if (!Gone(step.a) || (pairingsOn && pairingSlot[static_cast<size_t>(step.a)] >= 0)) return true;
+    }
+    return false;
 }
 
 bool Solver::Impl::Search() {
@@ -1060,7 +1069,7 @@ bool Solver::Impl::Search() {
         UndoTo(mark);
         return false;
     }
-    if (opt.looseRule && !LooseClears()) {
+    if (opt.looseRule && HoldsNewCommitment(mark) && !LooseClears()) {
         if (opt.transpositions) table.Insert(h1, h2);
         UndoTo(mark);
         return false;
@@ -1068,6 +1077,10 @@ bool Solver::Impl::Search() {
     const size_t frame = branchStack.size();
     int tile = -1;
     bool won = false;
+    // Whether this position's own tree left a partner out; what the run left out elsewhere does not
+    // touch a loss proven here.
+    const bool narrowedBefore = narrowed;
+    narrowed = false;
     if (ChooseBranch(tile, branchStack)) {
         const size_t frameEnd = branchStack.size();
         for (size_t k = frame; k < frameEnd && !won && !aborted && !cutOff; ++k) {
@@ -1080,7 +1093,50 @@ bool Solver::Impl::Search() {
     branchStack.resize(frame);
     if (won) return true;
     if (!aborted && !cutOff && !narrowed && opt.transpositions) table.Insert(h1, h2);
+    narrowed = narrowed || narrowedBefore;
     UndoTo(mark);
+    return false;
+}
+
+// Tries every pairing of every group of four on the position given, each with a search as long as
+// the shortest run: a pairing whose search ran out of choices before that is one no winning line
+// uses, and is struck from the group's pairings for the rest of the search (which narrows the others'
+// in turn, so the rounds go on until none is struck). Answers true when one of these searches cleared
+// the board (the winning line is then in place).
+bool Solver::Impl::ProbePairings() {
+    if (!pairingsOn) return false;
+    const uint64_t savedLimit = runLimit;
+    const bool savedNarrow = narrow;
+    // Probes search in full: a narrowed probe would prove nothing.
+    narrow = false;
+    for (bool struck = true; struck && !aborted;) {
+        struck = false;
+        for (PairingGroup& pg : pairingGroups) {
+            if (pg.count != 4) continue;
+            for (int i = 0; i < 3 && !aborted; ++i) {
+                if (!((pg.valid >> i) & 1)) continue;
+                const size_t mark = trail.size();
+                for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
+                for (int j = 0; j < 2; ++j) {
+                    Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
+                }
+                runLimit = nodes + firstRun;
+                cutOff = false;
+                narrowed = false;
+                if (Search()) return true;
+                const bool lost = !cutOff && !aborted;
+                UndoTo(mark);
+                if (lost) {
+                    pg.valid = static_cast<uint8_t>(pg.valid & ~(1u << i));
+                    struck = true;
+                }
+            }
+        }
+    }
+    runLimit = savedLimit;
+    narrow = savedNarrow;
+    cutOff = false;
+    narrowed = false;
     return false;
 }
 
@@ -1102,9 +1158,13 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
             noise = 0x2545F4914F6CDD1Dull * static_cast<uint64_t>(restart + 1);
             runLimit = opt.restarts ? nodes + firstRun * Luby(static_cast<uint64_t>(restart) + 1) : 0;
-            narrow = opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
+            steady = !largeGroups && restart >= opt.steadyRun && restart % 2 == 0;
+            narrow = !steady && opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
-            won = Search();
+            // Probing again each time the runs double: the table has grown, and the short searches
+            // strike more.
+            const bool probe = restart == opt.probeRun || (restart > opt.probeRun && std::has_single_bit(static_cast<unsigned>(restart) + 1));
+            won = (opt.probing && probe && ProbePairings()) || Search();
             // A narrowed run that ran out of choices has only shown that its own tree holds no win.
             if (won || aborted || (!cutOff && !narrowed)) break;
         }

@@ -33,6 +33,15 @@ void BuildGeometry(const std::vector<SolverTile>& tiles, Geometry& g) {
     BuildRelation(tiles, g.coversStart, g.covers, LiesOn);
     BuildRelation(tiles, g.leftStart, g.leftOf, BlocksLeftOf);
     BuildRelation(tiles, g.rightStart, g.rightOf, BlocksRightOf);
+    g.holdsStart.assign(static_cast<size_t>(g.n) + 1, 0);
+    g.holds.clear();
+    for (size_t t = 0; t < static_cast<size_t>(g.n); ++t) {
+        g.holdsStart[t] = static_cast<int>(g.holds.size());
+        for (int i = g.coversStart[t]; i < g.coversStart[t + 1]; ++i) g.holds.push_back(g.covers[static_cast<size_t>(i)] * 4 + kCovers);
+        for (int i = g.leftStart[t]; i < g.leftStart[t + 1]; ++i) g.holds.push_back(g.leftOf[static_cast<size_t>(i)] * 4 + kLeftOf);
+        for (int i = g.rightStart[t]; i < g.rightStart[t + 1]; ++i) g.holds.push_back(g.rightOf[static_cast<size_t>(i)] * 4 + kRightOf);
+    }
+    g.holdsStart[static_cast<size_t>(g.n)] = static_cast<int>(g.holds.size());
 
     // Highest first, so that the sets of the tiles on a tile are complete when it is reached.
     std::vector<int> order(static_cast<size_t>(g.n));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,9 @@ struct Geometry {
     int words = 0;  // 64-bit words of one tile set
     // For tile t, the tiles it lies on, and the tiles whose left (right) side it blocks.
     std::vector<int> coversStart, covers, leftStart, leftOf, rightStart, rightOf;
+    // The three lists above in one, for the walks that treat them alike: entry d * 4 + k says that t
+    // holds d up in the way k (kCovers, kLeftOf, kRightOf).
+    std::vector<int> holdsStart, holds;
     // For tile t, every tile that must go before it: the tiles on it, on those, and so on.
     std::vector<uint64_t> above;
     std::vector<int> weight;  // how many tiles t holds up, directly or not: the ordering's key
@@ -26,8 +30,18 @@ struct Geometry {
     bool CanPair(int a, int b) const { return !Above(a, b) && !Above(b, a); }
     size_t Bytes() const {
         return (places.size() + coversStart.size() + covers.size() + leftStart.size() + leftOf.size() +
-                rightStart.size() + rightOf.size() + weight.size()) * 4 + above.size() * 8;
+                rightStart.size() + rightOf.size() + holdsStart.size() + holds.size() + weight.size()) * 4 + above.size() * 8;
     }
+};
+
+// The ways one tile holds another up, as Geometry::holds numbers them.
+inline constexpr int kCovers = 0, kLeftOf = 1, kRightOf = 2;
+
+// A tile's place in the search: whether it is gone, and how many present tiles hold it up each way.
+// Four bytes, so that the looser game copies a board in one go.
+struct Cell {
+    uint8_t gone = 0;
+    std::array<uint8_t, 3> by{};  // indexed by kCovers, kLeftOf, kRightOf
 };
 
 void BuildGeometry(const std::vector<SolverTile>& tiles, Geometry& g);
