@@ -22,6 +22,18 @@ constexpr int A = 3, X = 12;
 
 class LossAdvice : public GameSession {
 protected:
+    // What is checked here is the answers, not their speed: on a busy machine a search of a few tiles
+    // can lose its 50 or 100 ms to the scheduler, and the game then rightly falls back on its plain
+    // hint or says nothing.
+    void SetUp() override {
+        GameSession::SetUp();
+        ADVICE::LossBudget patient;
+        patient.perPosition = std::chrono::milliseconds(5000);
+        patient.total = std::chrono::milliseconds(20000);
+        Game().SetLossBudget(patient);
+        Game().SetHintSearch(SOLVER::SolverOptions{std::chrono::milliseconds(5000)});
+    }
+
     SOLVER::Verdict Judge() {
         SOLVER::SolverOptions options;
         options.budget = std::chrono::milliseconds(5000);
@@ -99,8 +111,8 @@ TEST_F(LossAdvice, ALostGameNamesTheUndoPressesAndTheyBringBackAWinnableBoard) {
 
 TEST_F(LossAdvice, APlayedGameLostOnceTheShufflesAreSpentNamesPressesThatWork) {
     // A seeded winnable deal played along the solver's line for its first 25 pairs, then the three
-    // shuffles spent, then pairs that lose the board until none is left. The search
-    // gets time enough to decide on a busy machine: what is checked here is the answer, not its speed.
+    // shuffles spent, then pairs that lose the board until none is left. Its search may look at many
+    // boards: a minute in all.
     ADVICE::LossBudget patient;
     patient.perPosition = std::chrono::milliseconds(5000);
     patient.total = std::chrono::milliseconds(60000);
