@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a window on a large desktop under a window manager: the first window's size, the screen
 # scaled into resized and maximised windows (letterboxed; whole scales pixel for pixel), and the size
-# and place kept for the next start.
+# and place kept for the next start, maximised or not.
 # Keeps a screenshot of each step (PNG) and prints the window's geometry.
 # Usage: scripts/xvfb-window.sh [build folder] [screenshot folder] [desktop size, e.g. 2560x1440]
 set -euo pipefail
@@ -52,4 +52,16 @@ sleep 2
 start
 geometry "next start"
 shot 05-next-start
+# Left maximised, the window comes back maximised, and un-maximised it goes back to the place above.
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz; sleep 2
+xdotool key Escape; sleep 2
+kill -0 "$game" 2>/dev/null && { kill "$game"; echo "the game did not end with Escape" >&2; }
+grep -i '^Window' "$work/user/settings.ini" || true
+sleep 2
+start
+geometry "next start after a maximised one"
+echo "maximised: $(xprop -id "$window" _NET_WM_STATE)"
+shot 06-next-start-maximised
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz; sleep 2
+geometry "un-maximised"
 tail -5 "$work/game.log"

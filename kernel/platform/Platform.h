@@ -92,9 +92,12 @@ Letterbox WindowLetterbox(HWND window, CSize logical);
 void DestroyMainWindow(HWND window);
 void ShowWindow(HWND window, bool show);
 void MinimizeWindow(HWND window);
+// Maximised by the window manager (not full screen); a window not shown yet is shown so.
+void MaximizeWindow(HWND window);
 void RestoreWindow(HWND window);
 void RaiseWindow(HWND window);
 bool IsMinimized(HWND window);
+bool IsMaximized(HWND window);
 bool HasKeyboardFocus(HWND window);
 
 // The mouse pointer.

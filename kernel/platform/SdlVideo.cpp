@@ -186,6 +186,10 @@ void MinimizeWindow(HWND window) {
     if (window) SDL_MinimizeWindow(AsWindow(window));
 }
 
+void MaximizeWindow(HWND window) {
+    if (window) SDL_MaximizeWindow(AsWindow(window));
+}
+
 void RestoreWindow(HWND window) {
     if (window) SDL_RestoreWindow(AsWindow(window));
 }
@@ -196,6 +200,11 @@ void RaiseWindow(HWND window) {
 
 bool IsMinimized(HWND window) {
     return window && (SDL_GetWindowFlags(AsWindow(window)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool IsMaximized(HWND window) {
+    const Uint32 flags = window ? SDL_GetWindowFlags(AsWindow(window)) : 0;
+    return (flags & SDL_WINDOW_MAXIMIZED) != 0 && (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 bool HasKeyboardFocus(HWND window) {

@@ -27,13 +27,21 @@ const char* const kLowColourTail =
     "\nA minimum of Hicolor(16 bit color) Display required.\n\nUse the windows display properties to change your "
     "color resolution to 'Hicolor' or 'True Color'";
 
-// Where the player left the window last time, kept beside the other kernel settings.
+// Where the player left the window last time, kept beside the other kernel settings, and whether it was
+// maximised (then the place is the one it had before, where it goes back when no longer maximised).
 const char* const kWindowPlaceKeys[] = {"WindowLeft", "WindowTop", "WindowWidth", "WindowHeight"};
+const char* const kWindowMaximizedKey = "WindowMaximized";
 
 void RememberWindowPlace(HWND window) {
+    LuReg mivor("Mivor");
+    if (platform::IsMaximized(window)) {
+        mivor.Put(kWindowMaximizedKey, true);
+        return;
+    }
+    // Full screen or minimised: what was kept stays.
     platform::WindowPlace place;
     if (!platform::NormalWindowPlace(window, place)) return;
-    LuReg mivor("Mivor");
+    mivor.Put(kWindowMaximizedKey, false);
     const int values[] = {place.x, place.y, place.width, place.height};
     for (int i = 0; i < 4; ++i) mivor.PutDword(kWindowPlaceKeys[i], static_cast<uint32_t>(values[i]));
 }
@@ -50,6 +58,12 @@ void RestoreRememberedPlace(HWND window) {
     place.width = static_cast<int32_t>(values[2]);
     place.height = static_cast<int32_t>(values[3]);
     platform::RestoreWindowPlace(window, place);
+}
+
+void RestoreRememberedWindow(HWND window) {
+    RestoreRememberedPlace(window);
+    bool maximized = false;
+    if (LuConstReg("Mivor").Get(kWindowMaximizedKey, maximized) && maximized) platform::MaximizeWindow(window);
 }
 
 bool LowColourDesktop() {
@@ -178,7 +192,7 @@ bool CreateEnvironment(bool windowed, bool recreateWindow) {
             return false;
         }
         MIVOR::DebugTrace("pwndMainWindow created %p\n", a.window);
-        if (windowed) RestoreRememberedPlace(a.window);
+        if (windowed) RestoreRememberedWindow(a.window);
         platform::RaiseWindow(a.window);
         ResetInput();
     }
