@@ -17,6 +17,12 @@ constexpr uint32_t kColourBits = 0x00FFFFFF;
 // Blits up to this many pixels may be done on the CPU: the glyphs of a line of text and the background
 // put back under it, where a draw call would cost more than the pixels.
 constexpr int64_t kCpuBlitPixels = 8192;
+// Source pixels of at most this alpha are left out of a blend, here and in the GPU's blending
+// programs (LeaveOut::Faint). Blended, an alpha of 1 moves a dark destination one level towards a
+// light source each time: the faint edge of a glyph drawn again at every clock tick over a background
+// that is not put back under it would brighten a level a frame into a visible line, and every frame
+// would be a change to show. The software engine, whose blend truncates, leaves such a pixel as it is.
+constexpr uint32_t kFaintestAlpha = 1;
 
 // x * y / 255 for two eight-bit channels at once (bits 0-7 and 16-23 of `x`), worked out as Mesa's
 // software rasteriser works it out: (p + (p >> 8) + 128) >> 8 of each product p, which stays below
@@ -81,7 +87,7 @@ bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaqu
                 const uint32_t p = from[col];
                 const uint32_t q = to[col];
                 const uint32_t a = p >> 24;
-                if (a == 0) continue;
+                if (a <= kFaintestAlpha) continue;
                 const uint32_t out = (q & ~kColourBits) | (a == 255 ? p & kColourBits : BlendColour(p, q, a));
                 differs |= out ^ q;
                 to[col] = out;

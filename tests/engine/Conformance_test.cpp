@@ -89,6 +89,45 @@ TEST_P(ConformanceTest, AlphaBlitsBlendEachChannel) {
     for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(p.colour >> shift & 0xFF), 100, 1) << shift;
 }
 
+TEST_P(ConformanceTest, AFaintEdgeDrawnAgainAndAgainLeavesTheBackgroundAsItWas) {
+    // A line of text drawn again at every clock tick over a background that is not put back under the
+    // glyphs' faint edges: an opacity of 1 must not walk the background towards the glyph's colour.
+    // The pixels are set one by one, so that the GL engine may blit them on its CPU copies.
+    const auto paint = [](ISURFACE* s, uint8_t level) {
+        std::vector<LuColorPoint> points;
+        for (int x = 0; x < 4; ++x) points.push_back({level, level, level, 0, x, 0});
+        return s->SetPixels(points.data(), static_cast<unsigned>(points.size()));
+    };
+    struct Way {
+        const char* name;
+        bool cpuBlits;  // the GL engine: small blits on the CPU copies, or every blit by the GPU
+    };
+    std::vector<Way> ways = {{"as the engine draws", true}};
+    if (IsGl()) ways.push_back({"every blit by the GPU", false});
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ISURFACE* glyph = Make(4, 1);
+        ASSERT_TRUE(paint(glyph, 255));
+        const std::string mask = Scratch("mask-faint.bmp");
+        WriteBmp8(mask, 4, 1, [](int x, int) { return std::vector<uint32_t>{0, 1, 128, 255}[static_cast<size_t>(x)]; });
+        ASSERT_TRUE(glyph->LoadAlphaMask(mask));
+        ISURFACE* d = Make(4, 1);
+        ASSERT_TRUE(paint(d, 32));
+        const uint64_t drawCalls = IsGl() ? TrivexHooksOf().drawCalls() : 0;
+        if (IsGl()) TrivexHooksOf().blitSmallOnCpu(way.cpuBlits);
+        for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(d->BltFast(glyph, 0, 0, nullptr));
+        const std::vector<uint32_t> c = Colours(d);
+        if (IsGl()) {
+            TrivexHooksOf().blitSmallOnCpu(true);
+            EXPECT_EQ(TrivexHooksOf().drawCalls() > drawCalls, !way.cpuBlits) << "blits drawn by the GPU";
+        }
+        EXPECT_EQ(c[0], kRawGrey) << "opacity 0";
+        EXPECT_EQ(c[1], kRawGrey) << "opacity 1";
+        EXPECT_GE(c[2] & 0xFF, 0xF0u) << "opacity 128 still blends: " << std::hex << c[2];
+        EXPECT_EQ(c[3], kRawWhite) << "opacity 255";
+    }
+}
+
 TEST_P(ConformanceTest, AlphaMaskOfAnotherSize) {
     ISURFACE* s = Make(2, 1);
     const std::string fits = Scratch("mask-fits.bmp");
