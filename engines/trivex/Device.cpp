@@ -39,7 +39,7 @@ void main() {
 // pixel, so a batch drawing from few textures uses a program with a chain only that long. A keyed
 // source's pixels are either see-through or opaque: they can be left out instead of blended, which
 // spares a software rasteriser reading the destination. A blended pixel of alpha 1 is left out too
-// (as the CPU blits leave it, see TrivexBlit.cpp).
+// (as the CPU blits leave it, see kFaintestAlpha).
 LuString FragmentShader(int units, LeaveOut leaveOut) {
     LuString body = LuString::format("uniform sampler2D uTex[%d];\n", units);
     body += "in vec2 vUv;\nflat in int vUnit;\nout vec4 oColour;\nvoid main() {\n    vec4 c;\n";
