@@ -23,17 +23,27 @@ inline constexpr uint32_t kFaintestAlpha = 1;
 
 class SourceShapes {
 public:
-    // A drawn pixel: its place in the rectangle and its RGBA value.
-    struct Pixel {
+    // A run of drawn pixels along a row: its place in the rectangle, and where its RGBA values start
+    // in the shape's values.
+    struct Run {
         uint16_t x;
         uint16_t y;
-        uint32_t value;
+        uint32_t length;
+        uint32_t first;
+    };
+    struct Shape {
+        // At most half the rectangle is drawn: walking the runs beats scanning the rectangle. Where
+        // more is drawn the runs are not kept (reading the values beside the destination would cost
+        // more than testing each source pixel).
+        bool sparse = false;
+        std::vector<Run> runs;  // rows top-down, left to right within a row
+        std::vector<uint32_t> values;
     };
 
-    // The drawn pixels (alpha above kFaintestAlpha) of `area` of `pixels` (RGBA, `width` a row), rows
-    // top-down, from the cache or found now; `area` is at most 65,535 pixels across and down (the
-    // blits on the CPU are far smaller). The reference holds until the next call or Forget.
-    const std::vector<Pixel>& Of(const LuRect& area, const uint32_t* pixels, int width);
+    // The drawn pixels (alpha above kFaintestAlpha) of `area` of `pixels` (RGBA, `width` a row), from
+    // the cache or found now; `area` is at most 65,535 pixels across and down (the blits on the CPU
+    // are far smaller). The reference holds until the next call or Forget.
+    const Shape& Of(const LuRect& area, const uint32_t* pixels, int width);
     void Forget();
 
 private:
@@ -46,9 +56,14 @@ private:
     };
     // Past this many pixels kept, the cache starts again (a surface blitted from everywhere once).
     static constexpr size_t kMaxPixels = size_t{1} << 16;
+    // After this many rectangles found mostly drawn and none sparse, the surface is taken for one
+    // drawn all over (a sheet of opaque keyed pieces): its blits stop looking their rectangles up.
+    static constexpr int kDenseBeforeNotAsking = 8;
 
-    std::unordered_map<Key, std::vector<Pixel>, KeyHash> shapes_;
+    std::unordered_map<Key, Shape, KeyHash> shapes_;
     size_t pixelsKept_ = 0;
+    int denseFound_ = 0;
+    int sparseFound_ = 0;
 };
 
 }  // namespace TRIVEX

@@ -63,18 +63,24 @@ bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaqu
     const bool copyAll = opaque || (!src->keyed_ && !src->hasAlpha_);
     // The rows whose pixels changed (a clock redrawing the same time changes none).
     int firstChanged = s.Height(), lastChanged = -1;
-    if (!copyAll && src != this) {
+    const SourceShapes::Shape* shape = copyAll || src == this ? nullptr : &src->shapes_.Of(s, src->pixels_.data(), src->width_);
+    if (shape && shape->sparse) {
         // Only the source's drawn pixels, rows top-down.
         uint32_t* const origin = &pixels_[Index(d.left, d.top)];
         const size_t stride = static_cast<size_t>(width_);
-        for (const SourceShapes::Pixel& p : src->shapes_.Of(s, src->pixels_.data(), src->width_)) {
-            uint32_t& q = origin[p.y * stride + p.x];
-            const uint32_t out = DrawnOver(p.value, q);
-            if (out != q) {
-                firstChanged = std::min<int>(firstChanged, p.y);
-                lastChanged = p.y;
+        for (const SourceShapes::Run& run : shape->runs) {
+            uint32_t* to = origin + run.y * stride + run.x;
+            const uint32_t* from = &shape->values[run.first];
+            uint32_t differs = 0;
+            for (uint32_t i = 0; i < run.length; ++i) {
+                const uint32_t out = DrawnOver(from[i], to[i]);
+                differs |= out ^ to[i];
+                to[i] = out;
             }
-            q = out;
+            if (differs) {
+                firstChanged = std::min<int>(firstChanged, run.y);
+                lastChanged = run.y;
+            }
         }
     } else {
         const int w = s.Width();

@@ -162,7 +162,10 @@ TEST_P(ConformanceTest, ASourceChangedBetweenTwoBlitsOfTheSameRectangleDrawsItsN
         SCOPED_TRACE(c.what);
         ISURFACE* sheets[2] = {Make(4, 2), Make(4, 2)};
         for (ISURFACE* sheet : sheets) {
-            ASSERT_TRUE(PaintPoints(sheet, [](int x, int y) { return Rgb(255, static_cast<uint32_t>(x) * 80, static_cast<uint32_t>(y) * 120); }));
+            // Half of it see-through, as a glyph sheet is at least.
+            ASSERT_TRUE(PaintPoints(sheet, [](int x, int y) {
+                return (x + y) % 2 ? Rgb(255, static_cast<uint32_t>(x) * 80, static_cast<uint32_t>(y) * 120) : kBlue;
+            }));
             ASSERT_TRUE(sheet->SetColorKey(kBlue));
         }
         const auto blitted = [&](ISURFACE* sheet) {
