@@ -38,13 +38,15 @@ void main() {
 // take, hence a chain of branches. A software rasteriser runs every branch of the chain for every
 // pixel, so a batch drawing from few textures uses a program with a chain only that long. A keyed
 // source's pixels are either see-through or opaque: they can be left out instead of blended, which
-// spares a software rasteriser reading the destination.
-LuString FragmentShader(int units, bool discardSeeThrough) {
+// spares a software rasteriser reading the destination. A blended pixel of alpha 1 is left out too
+// (as the CPU blits leave it, see kFaintestAlpha).
+LuString FragmentShader(int units, LeaveOut leaveOut) {
     LuString body = LuString::format("uniform sampler2D uTex[%d];\n", units);
     body += "in vec2 vUv;\nflat in int vUnit;\nout vec4 oColour;\nvoid main() {\n    vec4 c;\n";
     for (int i = 0; i + 1 < units; ++i) body += LuString::format("    if (vUnit == %d) c = texture(uTex[%d], vUv); else\n", i, i);
     body += LuString::format("    c = texture(uTex[%d], vUv);\n", units - 1);
-    if (discardSeeThrough) body += "    if (c.a < 0.5) discard;\n";
+    if (leaveOut == LeaveOut::SeeThrough) body += "    if (c.a < 0.5) discard;\n";
+    if (leaveOut == LeaveOut::Faint) body += "    if (c.a < 1.5 / 255.0) discard;\n";
     body += "    oColour = c;\n}\n";
     return body;
 }
@@ -71,10 +73,10 @@ GLuint CompileShader(GLenum type, const char* body, LuString& error) {
     return shader;
 }
 
-bool MakeProgram(Device::Program& program, int units, bool discardSeeThrough, LuString& error) {
+bool MakeProgram(Device::Program& program, int units, LeaveOut leaveOut, LuString& error) {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    const LuString fragment = FragmentShader(units, discardSeeThrough);
+    const LuString fragment = FragmentShader(units, leaveOut);
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
@@ -108,9 +110,9 @@ bool MakeProgram(Device::Program& program, int units, bool discardSeeThrough, Lu
 
 bool MakePrograms(LuString& error) {
     Device& dev = TheDevice();
-    for (int discard = 0; discard < 2; ++discard) {
+    for (int leaveOut = 0; leaveOut < Device::kLeaveOuts; ++leaveOut) {
         for (int i = 0; i < Device::kPrograms; ++i) {
-            if (!MakeProgram(dev.programs[discard][i], 1 << i, discard != 0, error)) return false;
+            if (!MakeProgram(dev.programs[leaveOut][i], 1 << i, static_cast<LeaveOut>(leaveOut), error)) return false;
         }
     }
     gl.GenVertexArrays(1, &dev.vertexArray);
@@ -371,7 +373,10 @@ void DrawVertices(int w, int h, const GLuint* textures, int textureCount, const 
     // The shortest chain that reaches every texture of the batch.
     int kind = 0;
     while ((1 << kind) < textureCount) ++kind;
-    const Device::Program& program = dev.programs[mode == BatchMode::Discard ? 1 : 0][kind];
+    const LeaveOut leaveOut = mode == BatchMode::Discard ? LeaveOut::SeeThrough
+                              : mode == BatchMode::Blend  ? LeaveOut::Faint
+                                                          : LeaveOut::Nothing;
+    const Device::Program& program = dev.programs[static_cast<int>(leaveOut)][kind];
     gl.UseProgram(program.id);
     gl.Uniform2f(program.destSize, static_cast<float>(w), static_cast<float>(h));
     for (int i = 0; i < textureCount; ++i) {

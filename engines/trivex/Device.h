@@ -31,6 +31,10 @@ struct Quad {
 // the pixels that are not see-through.
 enum class BatchMode { Copy, Blend, Discard };
 
+// Which pixels of its sources a shader program leaves out: none, the see-through ones (alpha below a
+// half), or the faint ones (alpha 0 or 1) that blending would move the destination by at most a level.
+enum class LeaveOut { Nothing, SeeThrough, Faint };
+
 struct Device {
     // The engine whose Initialize made the context.
     const void* owner = nullptr;
@@ -54,14 +58,15 @@ struct Device {
     int screenWidth = 0;
     int screenHeight = 0;
 
-    // The shader programs for batches of 1, 2, 4 and 8 textures: [0] draw every pixel, [1] leave the
-    // see-through ones out.
+    // The shader programs for batches of 1, 2, 4 and 8 textures, by the pixels they leave out
+    // (indexed by LeaveOut).
     struct Program {
         GLuint id = 0;
         GLint destSize = -1;
     };
     static constexpr int kPrograms = 4;
-    Program programs[2][kPrograms];
+    static constexpr int kLeaveOuts = 3;
+    Program programs[kLeaveOuts][kPrograms];
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
 

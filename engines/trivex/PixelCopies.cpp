@@ -16,9 +16,11 @@ void PixelCopies::Reset(int width, int height, Newer side) {
 }
 
 LuRect PixelCopies::TilesOf(const LuRect& area) const {
-    const LuRect r = area.Intersection(LuRect(0, 0, width_, height_));
-    if (r.IsRectEmpty()) return LuRect();
-    return LuRect(r.left / kTile, r.top / kTile, (r.right + kTile - 1) / kTile, (r.bottom + kTile - 1) / kTile);
+    // Clipped here rather than by LuRect::Intersection: every blit asks, some several times.
+    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+    const int right = std::min(area.right, width_), bottom = std::min(area.bottom, height_);
+    if (left >= right || top >= bottom) return LuRect();
+    return LuRect(left / kTile, top / kTile, (right + kTile - 1) / kTile, (bottom + kTile - 1) / kTile);
 }
 
 void PixelCopies::Set(int column, int row, Newer side) {

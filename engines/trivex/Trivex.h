@@ -14,6 +14,7 @@
 
 #include "Gl.h"
 #include "PixelCopies.h"
+#include "SourceShapes.h"
 #include "common/Geometry.h"
 #include "engine/ISurface.h"
 #include "imagetools/DrawingContext.h"
@@ -123,6 +124,8 @@ private:
     // use.
     void ChangedOnCpu();
     void ChangedOnCpu(const LuRect& area);
+    // Every tile newer on `side`, the pixels having been replaced (or their copies made anew).
+    void ResetCopies(Newer side);
     // Pixels of `area` changed: on the back buffer, they are to be presented.
     void Changed(const LuRect& area);
     void FreeGlObjects();
@@ -150,6 +153,9 @@ private:
     // RGBA bytes per pixel, rows top-down (the texture's rows in the same order).
     std::vector<uint32_t> pixels_;
     PixelCopies copies_;
+    // What blits from this surface draw; forgotten whenever the pixels change (ChangedOnCpu,
+    // DrawnOnByGpu, ResetCopies).
+    SourceShapes shapes_;
     // The GPU's pixels went with a lost context while they were the newer ones: what the surface holds
     // is undefined until refilled.
     bool pixelsLost_ = false;

@@ -42,6 +42,13 @@ uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
     return redBlue | green << 8;
 }
 
+// The destination pixel `q` with the source pixel `p` drawn over it by the source's alpha (above
+// kFaintestAlpha); the destination keeps its alpha byte.
+uint32_t DrawnOver(uint32_t p, uint32_t q) {
+    const uint32_t a = p >> 24;
+    return (q & ~kColourBits) | (a == 255 ? p & kColourBits : BlendColour(p, q, a));
+}
+
 }  // namespace
 
 bool Trivex::BlitsOnCpu(Trivex* src, const LuRect& d, const LuRect& s) {
@@ -52,44 +59,62 @@ bool Trivex::BlitsOnCpu(Trivex* src, const LuRect& d, const LuRect& s) {
 
 bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaque) {
     if (!EnsurePixels(d) || !src->EnsurePixels(s)) return false;
-    const int w = s.Width();
-    // Within one surface the source may overlap the destination: it is read from a copy.
-    std::vector<uint32_t> part;
-    if (src == this) {
-        for (int row = s.top; row < s.bottom; ++row) {
-            const auto start = pixels_.begin() + static_cast<ptrdiff_t>(Index(s.left, row));
-            part.insert(part.end(), start, start + w);
-        }
-    }
     // As the GPU draws it: a source without key, mask or alpha is copied whatever its alpha bytes say.
     const bool copyAll = opaque || (!src->keyed_ && !src->hasAlpha_);
     // The rows whose pixels changed (a clock redrawing the same time changes none).
     int firstChanged = s.Height(), lastChanged = -1;
-    for (int row = 0; row < s.Height(); ++row) {
-        const uint32_t* from = part.empty() ? &src->pixels_[src->Index(s.left, s.top + row)]
-                                            : &part[static_cast<size_t>(row) * static_cast<size_t>(w)];
-        uint32_t* to = &pixels_[Index(d.left, d.top + row)];
-        uint32_t differs = 0;
-        if (copyAll) {
-            for (int col = 0; col < w; ++col) {
-                const uint32_t out = (to[col] & ~kColourBits) | (from[col] & kColourBits);
-                differs |= out ^ to[col];
-                to[col] = out;
+    const SourceShapes::Shape* shape = copyAll || src == this ? nullptr : &src->shapes_.Of(s, src->pixels_.data(), src->width_);
+    if (shape && shape->sparse) {
+        // Only the source's drawn pixels, rows top-down.
+        uint32_t* const origin = &pixels_[Index(d.left, d.top)];
+        const size_t stride = static_cast<size_t>(width_);
+        for (const SourceShapes::Run& run : shape->runs) {
+            uint32_t* to = origin + run.y * stride + run.x;
+            const uint32_t* from = &shape->values[run.first];
+            uint32_t differs = 0;
+            for (uint32_t i = 0; i < run.length; ++i) {
+                const uint32_t out = DrawnOver(from[i], to[i]);
+                differs |= out ^ to[i];
+                to[i] = out;
             }
-        } else {
-            for (int col = 0; col < w; ++col) {
-                const uint32_t p = from[col];
-                const uint32_t q = to[col];
-                const uint32_t a = p >> 24;
-                if (a == 0) continue;
-                const uint32_t out = (q & ~kColourBits) | (a == 255 ? p & kColourBits : BlendColour(p, q, a));
-                differs |= out ^ q;
-                to[col] = out;
+            if (differs) {
+                firstChanged = std::min<int>(firstChanged, run.y);
+                lastChanged = run.y;
             }
         }
-        if (differs) {
-            firstChanged = std::min(firstChanged, row);
-            lastChanged = row;
+    } else {
+        const int w = s.Width();
+        // Within one surface the source may overlap the destination: it is read from a copy.
+        std::vector<uint32_t> part;
+        if (src == this) {
+            for (int row = s.top; row < s.bottom; ++row) {
+                const auto start = pixels_.begin() + static_cast<ptrdiff_t>(Index(s.left, row));
+                part.insert(part.end(), start, start + w);
+            }
+        }
+        for (int row = 0; row < s.Height(); ++row) {
+            const uint32_t* from = part.empty() ? &src->pixels_[src->Index(s.left, s.top + row)]
+                                                : &part[static_cast<size_t>(row) * static_cast<size_t>(w)];
+            uint32_t* to = &pixels_[Index(d.left, d.top + row)];
+            uint32_t differs = 0;
+            if (copyAll) {
+                for (int col = 0; col < w; ++col) {
+                    const uint32_t out = (to[col] & ~kColourBits) | (from[col] & kColourBits);
+                    differs |= out ^ to[col];
+                    to[col] = out;
+                }
+            } else {
+                for (int col = 0; col < w; ++col) {
+                    if (from[col] >> 24 <= kFaintestAlpha) continue;
+                    const uint32_t out = DrawnOver(from[col], to[col]);
+                    differs |= out ^ to[col];
+                    to[col] = out;
+                }
+            }
+            if (differs) {
+                firstChanged = std::min(firstChanged, row);
+                lastChanged = row;
+            }
         }
     }
     const LuRect changed(d.left, d.top + firstChanged, d.right, d.top + lastChanged + 1);

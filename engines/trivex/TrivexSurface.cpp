@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace TRIVEX {
 
@@ -74,7 +75,9 @@ void Trivex::Release() {
 }
 
 Trivex* Trivex::Cast(ISURFACE* s) {
-    return dynamic_cast<Trivex*>(s);
+    // The class is final: its exact type is the only one to look for, which is cheaper to compare
+    // than a dynamic_cast's walk of the hierarchy (a blit casts its source each time).
+    return s && typeid(*s) == typeid(Trivex) ? static_cast<Trivex*>(s) : nullptr;
 }
 
 bool Trivex::Create(unsigned width, unsigned height) {
@@ -84,7 +87,7 @@ bool Trivex::Create(unsigned width, unsigned height) {
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-    copies_.Reset(width_, height_, Newer::Cpu);
+    ResetCopies(Newer::Cpu);
     pixelsLost_ = false;
     lost_ = false;
     Changed(Bounds());
@@ -103,7 +106,7 @@ bool Trivex::CreatePrimary(ISURFACE* backBuffer) {
     back->kind_ = Kind::BackBuffer;
     if (!back->Create(static_cast<unsigned>(width_), static_cast<unsigned>(height_))) return false;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, 255));
-    copies_.Reset(width_, height_, Newer::Cpu);
+    ResetCopies(Newer::Cpu);
     pixelsLost_ = false;
     lost_ = false;
     dev.primary = this;
@@ -137,7 +140,7 @@ bool Trivex::Restore() {
     if (!lost_) return true;
     if (HasPixels()) {
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-        copies_.Reset(width_, height_, Newer::Cpu);
+        ResetCopies(Newer::Cpu);
         pixelsLost_ = false;
         Changed(Bounds());
     }
@@ -160,7 +163,7 @@ void Trivex::FreeGlObjects() {
 void Trivex::ForgetGlObjects() {
     texture_ = framebuffer_ = 0;
     if (copies_.Any(Newer::Texture)) pixelsLost_ = true;
-    copies_.Reset(width_, height_, Newer::Cpu);
+    ResetCopies(Newer::Cpu);
 }
 
 bool Trivex::EnsureTexture() {
@@ -170,7 +173,7 @@ bool Trivex::EnsureTexture() {
     if (pixelsLost_) {
         // Both copies went with a lost context: the content is undefined until refilled.
         pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), WithAlpha(0, alpha_));
-        copies_.Reset(width_, height_, Newer::Cpu);
+        ResetCopies(Newer::Cpu);
         pixelsLost_ = false;
     }
     if (!texture_) {
@@ -189,7 +192,7 @@ bool Trivex::EnsureTexture() {
             texture_ = 0;
             return false;
         }
-        copies_.Reset(width_, height_, Newer::Neither);
+        ResetCopies(Newer::Neither);
         return true;
     }
     if (copies_.Any(Newer::Cpu)) {
@@ -245,6 +248,7 @@ bool Trivex::EnsurePixels(const LuRect& area) {
 void Trivex::DrawnOnByGpu() { DrawnOnByGpu(Bounds()); }
 
 void Trivex::DrawnOnByGpu(const LuRect& area) {
+    shapes_.Forget();
     copies_.Mark(area, Newer::Texture);
     gpuDrawnAt_ = TheDevice().presents + 1;
     Changed(area);
@@ -254,7 +258,13 @@ bool Trivex::DrawnOnByGpuThisFrame() const { return gpuDrawnAt_ == TheDevice().p
 
 void Trivex::ChangedOnCpu() { ChangedOnCpu(Bounds()); }
 
+void Trivex::ResetCopies(Newer side) {
+    shapes_.Forget();
+    copies_.Reset(width_, height_, side);
+}
+
 void Trivex::ChangedOnCpu(const LuRect& area) {
+    shapes_.Forget();
     copies_.Mark(area, Newer::Cpu);
     Changed(area);
 }
@@ -461,7 +471,7 @@ bool Trivex::LoadPicture(const char* file) {
         const uint32_t c = rgb[i * 3] | static_cast<uint32_t>(rgb[i * 3 + 1]) << 8 | static_cast<uint32_t>(rgb[i * 3 + 2]) << 16;
         pixels_[i] = WithAlpha(c, AlphaFor(i, c));
     }
-    copies_.Reset(width_, height_, Newer::Cpu);
+    ResetCopies(Newer::Cpu);
     pixelsLost_ = false;
     lost_ = false;
     ChangedOnCpu();

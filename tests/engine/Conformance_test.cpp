@@ -6,6 +6,7 @@
 #include "imagetools/Transforms.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace enginetest {
 namespace {
@@ -15,6 +16,19 @@ constexpr uint32_t kBlue = Rgb(0, 0, 255);
 constexpr uint32_t kGrey = Rgb(32, 32, 32);
 // The raw values (0x00RRGGBB) both engines use at 32 bits.
 constexpr uint32_t kRawWhite = 0xFFFFFF, kRawBlue = 0x0000FF, kRawGrey = 0x202020;
+
+// Paints every pixel of `s` with `colour(x, y)` (0x00BBGGRR) point by point, on the CPU: the GL engine
+// may then blit from and onto it on its CPU copies, as it does with the glyphs of a line of text.
+bool PaintPoints(ISURFACE* s, const std::function<uint32_t(int x, int y)>& colour) {
+    std::vector<LuColorPoint> points;
+    for (int y = 0; y < s->Height(); ++y) {
+        for (int x = 0; x < s->Width(); ++x) {
+            const uint32_t c = colour(x, y);
+            points.push_back({static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0, x, y});
+        }
+    }
+    return s->SetPixels(points.data(), static_cast<unsigned>(points.size()));
+}
 
 TEST_P(ConformanceTest, AnswersTheKernelsQuestions) {
     const EngineTraits& t = Traits();
@@ -87,6 +101,85 @@ TEST_P(ConformanceTest, AlphaBlitsBlendEachChannel) {
     const LuPixel p = At(d, 1, 0);
     // Half of each: 0x64, 0x64, 0x64 (GPU and CPU rounding differ by one at most).
     for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(p.colour >> shift & 0xFF), 100, 1) << shift;
+}
+
+TEST_P(ConformanceTest, AFaintEdgeDrawnAgainAndAgainLeavesTheBackgroundAsItWas) {
+    // A line of text drawn again at every clock tick over a background that is not put back under the
+    // glyphs' faint edges: an opacity of 1 must not walk the background towards the glyph's colour.
+    struct Way {
+        const char* name;
+        bool cpuBlits;  // the GL engine: small blits on the CPU copies, or every blit by the GPU
+    };
+    std::vector<Way> ways = {{"as the engine draws", true}};
+    if (IsGl()) ways.push_back({"every blit by the GPU", false});
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ISURFACE* glyph = Make(4, 1);
+        ASSERT_TRUE(PaintPoints(glyph, [](int, int) { return kWhite; }));
+        const std::string mask = Scratch("mask-faint.bmp");
+        WriteBmp8(mask, 4, 1, [](int x, int) { return std::vector<uint32_t>{0, 1, 128, 255}[static_cast<size_t>(x)]; });
+        ASSERT_TRUE(glyph->LoadAlphaMask(mask));
+        ISURFACE* d = Make(4, 1);
+        ASSERT_TRUE(PaintPoints(d, [](int, int) { return kGrey; }));
+        const uint64_t drawCalls = IsGl() ? TrivexHooksOf().drawCalls() : 0;
+        if (IsGl()) TrivexHooksOf().blitSmallOnCpu(way.cpuBlits);
+        for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(d->BltFast(glyph, 0, 0, nullptr));
+        const std::vector<uint32_t> c = Colours(d);
+        if (IsGl()) {
+            TrivexHooksOf().blitSmallOnCpu(true);
+            EXPECT_EQ(TrivexHooksOf().drawCalls() > drawCalls, !way.cpuBlits) << "blits drawn by the GPU";
+        }
+        EXPECT_EQ(c[0], kRawGrey) << "opacity 0";
+        EXPECT_EQ(c[1], kRawGrey) << "opacity 1";
+        EXPECT_GE(c[2] & 0xFF, 0xF0u) << "opacity 128 still blends: " << std::hex << c[2];
+        EXPECT_EQ(c[3], kRawWhite) << "opacity 255";
+    }
+}
+
+TEST_P(ConformanceTest, ASourceChangedBetweenTwoBlitsOfTheSameRectangleDrawsItsNewPixels) {
+    // The same rectangle of a keyed sheet blitted, the sheet changed, the rectangle blitted again: the
+    // second blit must draw what a sheet never blitted before, changed alike, draws.
+    const std::string mask = Scratch("mask-change.bmp");
+    WriteBmp8(mask, 4, 2, [](int x, int y) { return static_cast<uint32_t>(x * 60 + y * 40); });
+    ISURFACE* patch = Make(2, 2);
+    ASSERT_TRUE(PaintPoints(patch, [](int x, int) { return Rgb(0, 200, static_cast<uint32_t>(x) * 90); }));
+    struct Case {
+        const char* what;
+        std::function<bool(ISURFACE*)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a pixel set", [](ISURFACE* s) { return s->SetPixels(std::vector<LuColorPoint>{{200, 0, 0, 0, 2, 1}}.data(), 1); }},
+        {"a rectangle drawn", [](ISURFACE* s) {
+             s->DrawRect(RECT{1, 0, 3, 2}, Rgb(0, 0, 200), Rgb(0, 0, 200));
+             return true;
+         }},
+        {"a blit into it", [&](ISURFACE* s) { return s->BltFast(patch, 2, 0, nullptr); }},
+        {"an alpha set", [](ISURFACE* s) { return s->SetAlpha(50); }},
+        {"a mask loaded", [&](ISURFACE* s) { return s->LoadAlphaMask(mask); }},
+    };
+    const RECT part{0, 0, 4, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ISURFACE* sheets[2] = {Make(4, 2), Make(4, 2)};
+        for (ISURFACE* sheet : sheets) {
+            // Half of it see-through, as a glyph sheet is at least.
+            ASSERT_TRUE(PaintPoints(sheet, [](int x, int y) {
+                return (x + y) % 2 ? Rgb(255, static_cast<uint32_t>(x) * 80, static_cast<uint32_t>(y) * 120) : kBlue;
+            }));
+            ASSERT_TRUE(sheet->SetColorKey(kBlue));
+        }
+        const auto blitted = [&](ISURFACE* sheet) {
+            ISURFACE* d = Make(4, 2);
+            EXPECT_TRUE(PaintPoints(d, [](int, int) { return kGrey; }));
+            EXPECT_TRUE(d->BltFast(sheet, 0, 0, &part));
+            return Colours(d);
+        };
+        const std::vector<uint32_t> before = blitted(sheets[0]);
+        for (ISURFACE* sheet : sheets) ASSERT_TRUE(c.change(sheet));
+        const std::vector<uint32_t> after = blitted(sheets[0]);
+        EXPECT_EQ(after, blitted(sheets[1]));
+        EXPECT_NE(after, before) << "the change shows";
+    }
 }
 
 TEST_P(ConformanceTest, AlphaMaskOfAnotherSize) {
