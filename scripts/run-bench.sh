@@ -21,23 +21,37 @@ if [ -x "$dir/game_bench" ] && command -v xvfb-run >/dev/null; then
        xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$dir/game_bench" \
        | tee -a /dev/stderr | grep '^BENCH ' >> "$summary"; then status=1; fi
 fi
-# The game's full redraw and its comparison at rest once more in instructions, under callgrind: whether a
-# selected tile costs anything at rest is a difference too small for CPU time on a shared machine to show,
-# and a redraw's time differs by half from one machine to the next (the program counts only these when it
-# finds itself under valgrind). The figures are the game thread's instructions per clock tick, medians of
-# the windows, and per redraw (the dumps ending in -01); that no other thread wakes at rest is what
-# GameWakeupsPerSecond[Selected] show.
-if [ -x "$dir/game_bench" ] && command -v valgrind >/dev/null; then
-  echo "== game_bench under callgrind"
+# Two comparisons once more in instructions, under callgrind, where the machine's noise cannot reach them
+# (the programs count only those stretches when they find themselves under valgrind): whether a selected
+# tile costs anything at rest, and whether the GL engine costs more than the software engine at rest,
+# differences too small or too noisy for CPU time on a shared machine to show; and a full redraw, whose time
+# differs by half from one machine to the next. The figures are the game thread's (the dumps ending in -01):
+# slowed fiftyfold under valgrind, the music cache's renderer (the intro's tune, asked for at the start) and
+# the mixer's thread run on through the stretches, where natively they are done seconds before. That no
+# other thread wakes more at rest is what GameWakeupsPerSecond[Selected] and BoardIdleWakeupsRatio show.
+count_instructions() {   # <bench> <ratio>... -- <arguments>
+  local bench=$1; shift
+  local ratios=()
+  while [ "$1" != "--" ]; do ratios+=(--ratio "$1"); shift; done
+  shift
+  [ -x "$dir/$bench" ] || return 0
+  echo "== $bench under callgrind"
+  local counts
   counts=$(mktemp -d)
   if "$runner" valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$counts/count.%p" \
-       "$dir/game_bench" 10 >&2; then
-    scripts_dir="$(cd "$(dirname "$0")" && pwd)"
-    if ! "$scripts_dir/instruction-counts.sh" "$counts"/count.*.*-01 >> "$summary"; then status=1; fi
+       "$dir/$bench" "$@" >&2; then
+    "$scripts_dir/instruction-counts.sh" "${ratios[@]}" "$counts"/count.*.*-01 >> "$summary" || status=1
   else
     status=1
   fi
   rm -rf "$counts"
+}
+if command -v valgrind >/dev/null; then
+  scripts_dir="$(cd "$(dirname "$0")" && pwd)"
+  count_instructions game_bench \
+    GameIdleInstructionsSelectedToIdle=GameIdleInstructionsPerTickSelected/GameIdleInstructionsPerTick -- 10
+  count_instructions board_idle_bench \
+    BoardIdleInstructionsRatio=BoardIdleInstructionsPerTickGL/BoardIdleInstructionsPerTick -- 10 2
 fi
 echo "== summary"
 cat "$summary"

@@ -16,6 +16,9 @@
 //   BoardIdlePresentsPerSecond[GL] frames shown per second
 //   BoardIdleCpuRatio, BoardIdleWakeupsRatio  GL over software
 // Arguments: the seconds measured per turn (15) and the turns per engine (3).
+// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) each turn at rest is also
+// counted in instructions (InstructionCount.h):
+//   BoardIdleInstructionsPerTick[GL]  the game thread's per clock tick (it draws and presents)
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "AppBench.h"
+#include "InstructionCount.h"
 #include "TrivexHooks.h"
 // The same virtual X server as the GL engine's window tests.
 #include "../../tests/engine/VirtualXServer.h"
@@ -110,13 +114,18 @@ bool Turn(int engine, double seconds, Rest& out) {
     LuMidi::Disable();
     game.SetGameType(static_cast<int32_t>(BOARD::GameType::MahjonggEasy));
     game.ChangeState(kStateMahjonggEasy);
-    appbench::RunLoop(game, 3.0);
+    // Under callgrind the mixer's thread, slowed fiftyfold, plays the deal's sound on past three seconds.
+    appbench::RunLoop(game, appbench::CountingInstructions() ? 8.0 : 3.0);
     const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
     const double serverCpu = ProcessCpuSeconds(g_server);
     const long wakeups = appbench::ContextSwitches(RUSAGE_SELF);
     const unsigned presents = MIVOR::GetCurrFrame();
+    const uint32_t ticks = game.Play().Clock().Seconds();
     const auto start = Clock::now();
+    appbench::StartCount();
     appbench::RunLoop(game, seconds);
+    appbench::DumpCount(engine ? "BoardIdleInstructionsPerTickGL" : "BoardIdleInstructionsPerTick",
+                        game.Play().Clock().Seconds() - ticks);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     out.cpuPercent = 100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall;
     out.serverCpuPercent = 100.0 * (ProcessCpuSeconds(g_server) - serverCpu) / wall;

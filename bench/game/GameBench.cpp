@@ -20,15 +20,11 @@
 //   GameRssMiB           resident memory with a board showing
 //   GameAnonMiB          the anonymous part of it (heap, stacks, private mappings)
 //   FullRedrawMs         one full redraw of the main game screen (both pages)
-// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) it only counts the full
-// redraws and compares a selected tile with none at rest, in instructions, which the machine's noise cannot
-// change: each count is dumped under its name and what to divide it by, the redraws done or the clock ticks
-// a window held ("idle 10"), for the script to divide.
+// Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) it only counts, in
+// instructions (InstructionCount.h), the full redraws and the windows at rest with a tile selected and none:
+//   FullRedrawInstructions                      one full redraw
+//   GameIdleInstructionsPerTick[Selected]       the game thread's instructions per clock tick at rest
 #include <sys/resource.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define SORVALY_BENCH_CAN_COUNT 1
-#endif
 
 #include <algorithm>
 #include <array>
@@ -41,6 +37,7 @@
 #include <vector>
 
 #include "AppBench.h"
+#include "InstructionCount.h"
 #include "app/Roviz.h"
 #include "common/Registry.h"
 #include "kernel/AppDetail.h"
@@ -77,31 +74,6 @@ void PrepareSettings() {
     mivor.Put("Windowed", true);
     mivor.PutDword("Engine", 0);
     MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
-}
-
-// Whether the run is counted in instructions (see the top of the file).
-bool CountingInstructions() {
-#ifdef SORVALY_BENCH_CAN_COUNT
-    return RUNNING_ON_VALGRIND != 0;
-#else
-    return false;
-#endif
-}
-
-// The count of a window at rest begins here...
-void StartCount() {
-#ifdef SORVALY_BENCH_CAN_COUNT
-    CALLGRIND_ZERO_STATS;
-#endif
-}
-
-// ...and is dumped here, named by what was measured and the times it happened (redraws, clock ticks).
-void DumpCount([[maybe_unused]] const char* what, [[maybe_unused]] uint32_t times) {
-#ifdef SORVALY_BENCH_CAN_COUNT
-    char name[64];
-    std::snprintf(name, sizeof name, "%s %u", what, times);
-    CALLGRIND_DUMP_STATS_AT(name);
-#endif
 }
 
 // A "kB" line of /proc/self/status (VmRSS:, RssAnon:), in MiB.
@@ -172,7 +144,7 @@ int main(int argc, char** argv) {
     // No tune is rendered into the cache while the starts are timed.
     SOUND::cache::Enable(false);
 
-    const bool counting = CountingInstructions();
+    const bool counting = appbench::CountingInstructions();
     const int starts = counting ? 1 : 5;
     constexpr int kRounds = 3;   // of each comparison at rest
     std::vector<double> toDialog, toIntro;
@@ -209,25 +181,25 @@ int main(int argc, char** argv) {
         appbench::RunLoop(game, 1.0);
         std::vector<double> redraws;
         constexpr int kRedraws = 30;
-        StartCount();
+        appbench::StartCount();
         for (int i = 0; i < kRedraws; ++i) {
             const auto start = Clock::now();
             game.Main().FullRedraw();
             redraws.push_back(Ms(start, Clock::now()));
         }
-        DumpCount("redraws", kRedraws);
+        appbench::DumpCount("FullRedrawInstructions", kRedraws);
         // Measured after three seconds of rest: the sound library closes its mixer two seconds after
         // the last sound, so that the steady state is what is measured. Under callgrind the mixer's
         // thread, slowed down fiftyfold, plays a click's sound on into the third second: eight there.
-        auto rest = [&](const char* what) {
+        auto rest = [&](const char* counted) {
             appbench::RunLoop(game, counting ? 8.0 : 3.0);
             const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
             const long switches = appbench::ContextSwitches(RUSAGE_SELF, true);
             const uint32_t seconds = game.Play().Clock().Seconds();
             const auto start = Clock::now();
-            StartCount();
+            appbench::StartCount();
             appbench::RunLoop(game, idleSeconds);
-            DumpCount(what, game.Play().Clock().Seconds() - seconds);
+            if (counted) appbench::DumpCount(counted, game.Play().Clock().Seconds() - seconds);
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             return Rest{100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall,
                         static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF, true) - switches) / wall};
@@ -254,7 +226,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "the tune did not play %s\n", cached ? "from its cache file" : "live");
                     return 1;
                 }
-                const Rest r = rest(cached ? "cached" : "live");
+                const Rest r = rest(nullptr);
                 (cached ? withMusic : withMusicLive).push_back(r);
                 std::fprintf(stderr, "round %d, music %s: %.3f %% of a core, %.2f wake-ups a second\n", round + 1,
                              cached ? "from the cache" : "live", r.cpuPercent, r.wakeupsPerSecond);
@@ -267,7 +239,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < kRounds; ++round) {
             for (const bool withSelection : TurnsOf(round)) {
                 if (!withSelection) {
-                    idle.push_back(rest("idle"));
+                    idle.push_back(rest("GameIdleInstructionsPerTick"));
                     if (rss == 0) {
                         rss = StatusMiB("VmRSS:");
                         anon = StatusMiB("RssAnon:");
@@ -279,7 +251,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "no tile could be selected\n");
                     return 1;
                 }
-                selected.push_back(rest("selected"));
+                selected.push_back(rest("GameIdleInstructionsPerTickSelected"));
                 ClickTile(game, tile);   // and let go again
                 if (game.Board().Tile(tile).selected) {
                     std::fprintf(stderr, "the selected tile could not be let go\n");
