@@ -145,6 +145,8 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
             if (names.find(std::string(",") + name + ",") != std::string::npos) options.*flag = false;
         }
     }
+    // SORVALY_SOLVER_RUNS=probe,steady sets the run that probes first and the first steady run.
+    if (const char* runs = std::getenv("SORVALY_SOLVER_RUNS")) std::sscanf(runs, "%d,%d", &options.probeRun, &options.steadyRun);
     int winnable = 0, lost = 0;
     std::vector<uint64_t> nodes;
     uint64_t total = 0;
