@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "SolverTables.h"
@@ -170,6 +171,7 @@ struct Solver::Impl {
     void RowBeyond(int a, int b, std::vector<uint64_t>& out);
     int CheckPairings();
     bool ProbePairings();
+    int Probe(std::initializer_list<std::pair<int, int>> pairings);
     bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
@@ -1098,11 +1100,33 @@ bool Solver::Impl::Search() {
     return false;
 }
 
-// Tries every pairing of every group of four on the position given, each with a search as long as
-// the shortest run: a pairing whose search ran out of choices before that is one no winning line
-// uses, and is struck from the group's pairings for the rest of the search (which narrows the others'
-// in turn, so the rounds go on until none is struck). Answers true when one of these searches cleared
-// the board (the winning line is then in place).
+// Searches the position given with each group's pairing as listed (group slot, pairing) committed,
+// for as long as the shortest run: 1 when that search cleared the board (the winning line is then in
+// place), -1 when it ran out of choices first (no winning line holds those pairings together), else 0.
+int Solver::Impl::Probe(std::initializer_list<std::pair<int, int>> pairings) {
+    const size_t mark = trail.size();
+    for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
+    for (const auto& [slot, i] : pairings) {
+        const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
+        for (int j = 0; j < pg.count / 2; ++j) {
+            Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
+        }
+    }
+    runLimit = nodes + firstRun;
+    cutOff = false;
+    narrowed = false;
+    if (Search()) return 1;
+    const bool lost = !cutOff && !aborted;
+    UndoTo(mark);
+    return lost ? -1 : 0;
+}
+
+// Tries every pairing of every group of four on the position given with a short search (Probe): a
+// pairing proven lost is one no winning line uses, and is struck from the group's pairings for the
+// rest of the search (which narrows the others' in turn, so the rounds go on until none is struck).
+// Once none is struck, every two pairings of two groups whose tiles wait for each other's are tried
+// together as well, and two that are lost together are struck from what each allows of the other.
+// Answers true when one of these searches cleared the board (the winning line is then in place).
 bool Solver::Impl::ProbePairings() {
     if (!pairingsOn) return false;
     const uint64_t savedLimit = runLimit;
@@ -1111,24 +1135,33 @@ bool Solver::Impl::ProbePairings() {
     narrow = false;
     for (bool struck = true; struck && !aborted;) {
         struck = false;
-        for (PairingGroup& pg : pairingGroups) {
+        for (size_t slot = 0; slot < pairingGroups.size(); ++slot) {
+            PairingGroup& pg = pairingGroups[slot];
             if (pg.count != 4) continue;
             for (int i = 0; i < 3 && !aborted; ++i) {
                 if (!((pg.valid >> i) & 1)) continue;
-                const size_t mark = trail.size();
-                for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
-                for (int j = 0; j < 2; ++j) {
-                    Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
-                }
-                runLimit = nodes + firstRun;
-                cutOff = false;
-                narrowed = false;
-                if (Search()) return true;
-                const bool lost = !cutOff && !aborted;
-                UndoTo(mark);
-                if (lost) {
+                const int r = Probe({{static_cast<int>(slot), i}});
+                if (r > 0) return true;
+                if (r < 0) {
                     pg.valid = static_cast<uint8_t>(pg.valid & ~(1u << i));
                     struck = true;
+                }
+            }
+        }
+        if (struck) continue;
+        for (PairingEdge& e : pairingEdges) {
+            const uint8_t va = pairingGroups[static_cast<size_t>(e.a)].valid, vb = pairingGroups[static_cast<size_t>(e.b)].valid;
+            for (int i = 0; i < 3 && !aborted; ++i) {
+                if (!((va >> i) & 1)) continue;
+                for (int j = 0; j < 3 && !aborted; ++j) {
+                    if (!((vb >> j) & 1) || !((e.forA[static_cast<size_t>(i)] >> j) & 1)) continue;
+                    const int r = Probe({{e.a, i}, {e.b, j}});
+                    if (r > 0) return true;
+                    if (r < 0) {
+                        e.forA[static_cast<size_t>(i)] = static_cast<uint8_t>(e.forA[static_cast<size_t>(i)] & ~(1u << j));
+                        e.forB[static_cast<size_t>(j)] = static_cast<uint8_t>(e.forB[static_cast<size_t>(j)] & ~(1u << i));
+                        struck = true;
+                    }
                 }
             }
         }
