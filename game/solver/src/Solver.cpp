@@ -265,7 +265,11 @@ struct Solver::Impl {
         std::array<uint8_t, 3> forA{}, forB{};  // for each pairing of one, the pairings of the other it allows
     };
     std::vector<PairingGroup> pairingGroups;
+    // Two groups one of which has tiles waiting for the other's. The edges whose pairings exclude each
+    // other come first (activeEdges of them), and only they are weighed at every position; the rest
+    // wait for probing to find two pairings lost together.
     std::vector<PairingEdge> pairingEdges;
+    size_t activeEdges = 0;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
     std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
@@ -505,6 +509,7 @@ void Solver::Impl::RowBeyond(int a, int b, std::vector<uint64_t>& out) {
 void Solver::Impl::BuildPairings() {
     pairingGroups.clear();
     pairingEdges.clear();
+    activeEdges = 0;
     pairingSlot.assign(removed.size(), -1);
     pairingPlace.assign(removed.size(), 0);
     pairingsOn = opt.pruning && opt.pairings && stackingHolds;
@@ -602,7 +607,8 @@ void Solver::Impl::BuildPairings() {
             if (ok && !circular(ps)) pg.valid |= static_cast<uint8_t>(1u << i);
         }
     }
-    // Groups whose tiles wait for each other's, in both directions, may exclude each other's pairings.
+    // Groups whose tiles wait for each other's, in both directions, may exclude each other's pairings;
+    // where only one waits for the other, probing may still find two pairings lost together.
     std::vector<uint64_t> waitsFor(slots * w, 0), tilesOf(slots * w, 0);
     for (size_t slot = 0; slot < slots; ++slot) {
         for (int k = 0; k < pairingGroups[slot].count; ++k) {
@@ -621,7 +627,8 @@ void Solver::Impl::BuildPairings() {
     };
     for (size_t x = 0; x < slots; ++x) {
         for (size_t y = x + 1; y < slots; ++y) {
-            if (!meets(x, y) || !meets(y, x)) continue;
+            const bool xy = meets(x, y), yx = meets(y, x);
+            if (!xy && !yx) continue;
             PairingEdge e;
             e.a = static_cast<int>(x);
             e.b = static_cast<int>(y);
@@ -631,9 +638,11 @@ void Solver::Impl::BuildPairings() {
                 for (int j = 0; j < 3; ++j) {
                     if (!((pairingGroups[y].valid >> j) & 1)) continue;
                     ps.clear();
-                    pairsOf(x, i, ps);
-                    pairsOf(y, j, ps);
-                    if (circular(ps)) {
+                    if (xy && yx) {
+                        pairsOf(x, i, ps);
+                        pairsOf(y, j, ps);
+                    }
+                    if (!ps.empty() && circular(ps)) {
                         excludes = true;
                     } else {
                         e.forA[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << j);
@@ -641,7 +650,11 @@ void Solver::Impl::BuildPairings() {
                     }
                 }
             }
-            if (excludes) pairingEdges.push_back(e);
+            if (excludes) {
+                pairingEdges.insert(pairingEdges.begin() + static_cast<std::ptrdiff_t>(activeEdges++), e);
+            } else {
+                pairingEdges.push_back(e);
+            }
         }
     }
     domain.assign(slots, 0);
@@ -690,7 +703,8 @@ int Solver::Impl::CheckPairings() {
     }
     for (bool changed = true; changed;) {
         changed = false;
-        for (const PairingEdge& e : pairingEdges) {
+        for (size_t k = 0; k < activeEdges; ++k) {
+            const PairingEdge& e = pairingEdges[k];
             uint8_t& da = domain[static_cast<size_t>(e.a)];
             uint8_t& db = domain[static_cast<size_t>(e.b)];
             uint8_t na = 0, nb = 0;
@@ -1124,9 +1138,10 @@ int Solver::Impl::Probe(std::initializer_list<std::pair<int, int>> pairings) {
 // Tries every pairing of every group of four on the position given with a short search (Probe): a
 // pairing proven lost is one no winning line uses, and is struck from the group's pairings for the
 // rest of the search (which narrows the others' in turn, so the rounds go on until none is struck).
-// Once none is struck, every two pairings of two groups whose tiles wait for each other's are tried
-// together as well, and two that are lost together are struck from what each allows of the other.
-// Answers true when one of these searches cleared the board (the winning line is then in place).
+// Once none is struck, every two pairings of two groups one of which has tiles waiting for the
+// other's are tried together as well, and two that are lost together are struck from what each
+// allows of the other. Answers true when one of these searches cleared the board (the winning line
+// is then in place).
 bool Solver::Impl::ProbePairings() {
     if (!pairingsOn) return false;
     const uint64_t savedLimit = runLimit;
@@ -1149,7 +1164,9 @@ bool Solver::Impl::ProbePairings() {
             }
         }
         if (struck) continue;
-        for (PairingEdge& e : pairingEdges) {
+        for (size_t k = 0; k < pairingEdges.size(); ++k) {
+            PairingEdge& e = pairingEdges[k];
+            bool newlyStruck = false;
             const uint8_t va = pairingGroups[static_cast<size_t>(e.a)].valid, vb = pairingGroups[static_cast<size_t>(e.b)].valid;
             for (int i = 0; i < 3 && !aborted; ++i) {
                 if (!((va >> i) & 1)) continue;
@@ -1160,10 +1177,12 @@ bool Solver::Impl::ProbePairings() {
                     if (r < 0) {
                         e.forA[static_cast<size_t>(i)] = static_cast<uint8_t>(e.forA[static_cast<size_t>(i)] & ~(1u << j));
                         e.forB[static_cast<size_t>(j)] = static_cast<uint8_t>(e.forB[static_cast<size_t>(j)] & ~(1u << i));
-                        struck = true;
+                        struck = newlyStruck = true;
                     }
                 }
             }
+            // Two groups that now exclude pairings of each other join the edges the pairings weigh.
+            if (newlyStruck && k >= activeEdges) std::swap(pairingEdges[k], pairingEdges[activeEdges++]);
         }
     }
     runLimit = savedLimit;
