@@ -263,6 +263,13 @@ struct Solver::Impl {
     struct PairingEdge {
         int a = 0, b = 0;                    // two pairing groups
         std::array<uint8_t, 3> forA{}, forB{};  // for each pairing of one, the pairings of the other it allows
+        // Whether pairing i of group a and pairing j of group b may stand together, kept on both sides.
+        void Allow(int i, int j, bool allowed) {
+            uint8_t& ab = forA[static_cast<size_t>(i)];
+            uint8_t& ba = forB[static_cast<size_t>(j)];
+            ab = static_cast<uint8_t>(allowed ? ab | 1u << j : ab & ~(1u << j));
+            ba = static_cast<uint8_t>(allowed ? ba | 1u << i : ba & ~(1u << i));
+        }
     };
     std::vector<PairingGroup> pairingGroups;
     // Two groups one of which has tiles waiting for the other's. The edges whose pairings exclude each
@@ -645,8 +652,7 @@ void Solver::Impl::BuildPairings() {
                     if (!ps.empty() && circular(ps)) {
                         excludes = true;
                     } else {
-                        e.forA[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << j);
-                        e.forB[static_cast<size_t>(j)] |= static_cast<uint8_t>(1u << i);
+                        e.Allow(i, j, true);
                     }
                 }
             }
@@ -1175,8 +1181,7 @@ bool Solver::Impl::ProbePairings() {
                     const int r = Probe({{e.a, i}, {e.b, j}});
                     if (r > 0) return true;
                     if (r < 0) {
-                        e.forA[static_cast<size_t>(i)] = static_cast<uint8_t>(e.forA[static_cast<size_t>(i)] & ~(1u << j));
-                        e.forB[static_cast<size_t>(j)] = static_cast<uint8_t>(e.forB[static_cast<size_t>(j)] & ~(1u << i));
+                        e.Allow(i, j, false);
                         struck = newlyStruck = true;
                     }
                 }
