@@ -145,6 +145,8 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
             if (names.find(std::string(",") + name + ",") != std::string::npos) options.*flag = false;
         }
     }
+    // SORVALY_SOLVER_RUNS=probe,steady sets the run that probes first and the first steady run.
+    if (const char* runs = std::getenv("SORVALY_SOLVER_RUNS")) std::sscanf(runs, "%d,%d", &options.probeRun, &options.steadyRun);
     int winnable = 0, lost = 0;
     std::vector<uint64_t> nodes;
     uint64_t total = 0;
@@ -204,13 +206,15 @@ BENCHMARK(BM_WinnableDeal)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
-    // SORVALY_SOLVER_POSITIONS=limit[,turtle deals[,garden deals]] counts positions instead of timing.
+    // SORVALY_SOLVER_POSITIONS=limit[,turtle deals[,garden deals[,first turtle deal]]] counts positions
+    // instead of timing; another first deal gives deals no choice was tuned on.
     if (const char* spec = std::getenv("SORVALY_SOLVER_POSITIONS")) {
         unsigned long long limit = 20000;
         int turtles = 1000, gardens = 200;
-        std::sscanf(spec, "%llu,%d,%d", &limit, &turtles, &gardens);
+        unsigned first = 20000001;
+        std::sscanf(spec, "%llu,%d,%d,%u", &limit, &turtles, &gardens, &first);
         Dealt turtle(TurtleTiles());
-        CountPositions(turtle, "turtle", 20000001, turtles, limit);
+        CountPositions(turtle, "turtle", first, turtles, limit);
         Dealt large(LayoutTiles(std::string(SORVALY_LAYOUT_DIR) + "/13-garden.txt"));
         CountPositions(large, "garden", 1, gardens, limit);
         return 0;

@@ -180,7 +180,9 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     restless.shortestRun = 1;
     restless.budget = std::chrono::milliseconds(200);
     // Every pairing of every group of four probed before the first run, each with a search of three
-    // positions: many are struck, and many probes clear the board themselves.
+    // positions: many are struck, and many probes clear the board themselves. Two pairings of two
+    // groups probed together (here and in the other configurations' later runs) strike some seventy
+    // pairs of pairings and clear some twenty-five boards over the rounds.
     SOLVER::SolverOptions probed = restless;
     probed.shortestRun = 3;
     probed.probeRun = 0;

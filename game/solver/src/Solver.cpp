@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "SolverTables.h"
@@ -170,6 +171,7 @@ struct Solver::Impl {
     void RowBeyond(int a, int b, std::vector<uint64_t>& out);
     int CheckPairings();
     bool ProbePairings();
+    int Probe(std::initializer_list<std::pair<int, int>> pairings);
     bool PairingOpen(int a, int b) const;
     bool PerfectlyPairable(const std::vector<int>& u) const;
     bool CommitmentsDeadlock(size_t from);
@@ -261,9 +263,20 @@ struct Solver::Impl {
     struct PairingEdge {
         int a = 0, b = 0;                    // two pairing groups
         std::array<uint8_t, 3> forA{}, forB{};  // for each pairing of one, the pairings of the other it allows
+        // Whether pairing i of group a and pairing j of group b may stand together, kept on both sides.
+        void Allow(int i, int j, bool allowed) {
+            uint8_t& ab = forA[static_cast<size_t>(i)];
+            uint8_t& ba = forB[static_cast<size_t>(j)];
+            ab = static_cast<uint8_t>(allowed ? ab | 1u << j : ab & ~(1u << j));
+            ba = static_cast<uint8_t>(allowed ? ba | 1u << i : ba & ~(1u << i));
+        }
     };
     std::vector<PairingGroup> pairingGroups;
+    // Two groups one of which has tiles waiting for the other's. The edges whose pairings exclude each
+    // other come first (activeEdges of them), and only they are weighed at every position; the rest
+    // wait for probing to find two pairings lost together.
     std::vector<PairingEdge> pairingEdges;
+    size_t activeEdges = 0;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
     std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
@@ -503,6 +516,7 @@ void Solver::Impl::RowBeyond(int a, int b, std::vector<uint64_t>& out) {
 void Solver::Impl::BuildPairings() {
     pairingGroups.clear();
     pairingEdges.clear();
+    activeEdges = 0;
     pairingSlot.assign(removed.size(), -1);
     pairingPlace.assign(removed.size(), 0);
     pairingsOn = opt.pruning && opt.pairings && stackingHolds;
@@ -600,7 +614,8 @@ void Solver::Impl::BuildPairings() {
             if (ok && !circular(ps)) pg.valid |= static_cast<uint8_t>(1u << i);
         }
     }
-    // Groups whose tiles wait for each other's, in both directions, may exclude each other's pairings.
+    // Groups whose tiles wait for each other's, in both directions, may exclude each other's pairings;
+    // where only one waits for the other, probing may still find two pairings lost together.
     std::vector<uint64_t> waitsFor(slots * w, 0), tilesOf(slots * w, 0);
     for (size_t slot = 0; slot < slots; ++slot) {
         for (int k = 0; k < pairingGroups[slot].count; ++k) {
@@ -619,7 +634,8 @@ void Solver::Impl::BuildPairings() {
     };
     for (size_t x = 0; x < slots; ++x) {
         for (size_t y = x + 1; y < slots; ++y) {
-            if (!meets(x, y) || !meets(y, x)) continue;
+            const bool xy = meets(x, y), yx = meets(y, x);
+            if (!xy && !yx) continue;
             PairingEdge e;
             e.a = static_cast<int>(x);
             e.b = static_cast<int>(y);
@@ -629,17 +645,22 @@ void Solver::Impl::BuildPairings() {
                 for (int j = 0; j < 3; ++j) {
                     if (!((pairingGroups[y].valid >> j) & 1)) continue;
                     ps.clear();
-                    pairsOf(x, i, ps);
-                    pairsOf(y, j, ps);
-                    if (circular(ps)) {
+                    if (xy && yx) {
+                        pairsOf(x, i, ps);
+                        pairsOf(y, j, ps);
+                    }
+                    if (!ps.empty() && circular(ps)) {
                         excludes = true;
                     } else {
-                        e.forA[static_cast<size_t>(i)] |= static_cast<uint8_t>(1u << j);
-                        e.forB[static_cast<size_t>(j)] |= static_cast<uint8_t>(1u << i);
+                        e.Allow(i, j, true);
                     }
                 }
             }
-            if (excludes) pairingEdges.push_back(e);
+            if (excludes) {
+                pairingEdges.insert(pairingEdges.begin() + static_cast<std::ptrdiff_t>(activeEdges++), e);
+            } else {
+                pairingEdges.push_back(e);
+            }
         }
     }
     domain.assign(slots, 0);
@@ -688,7 +709,8 @@ int Solver::Impl::CheckPairings() {
     }
     for (bool changed = true; changed;) {
         changed = false;
-        for (const PairingEdge& e : pairingEdges) {
+        for (size_t k = 0; k < activeEdges; ++k) {
+            const PairingEdge& e = pairingEdges[k];
             uint8_t& da = domain[static_cast<size_t>(e.a)];
             uint8_t& db = domain[static_cast<size_t>(e.b)];
             uint8_t na = 0, nb = 0;
@@ -1098,11 +1120,34 @@ bool Solver::Impl::Search() {
     return false;
 }
 
-// Tries every pairing of every group of four on the position given, each with a search as long as
-// the shortest run: a pairing whose search ran out of choices before that is one no winning line
-// uses, and is struck from the group's pairings for the rest of the search (which narrows the others'
-// in turn, so the rounds go on until none is struck). Answers true when one of these searches cleared
-// the board (the winning line is then in place).
+// Searches the position given with each group's pairing as listed (group slot, pairing) committed,
+// for as long as the shortest run: 1 when that search cleared the board (the winning line is then in
+// place), -1 when it ran out of choices first (no winning line holds those pairings together), else 0.
+int Solver::Impl::Probe(std::initializer_list<std::pair<int, int>> pairings) {
+    const size_t mark = trail.size();
+    for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
+    for (const auto& [slot, i] : pairings) {
+        const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
+        for (int j = 0; j < pg.count / 2; ++j) {
+            Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
+        }
+    }
+    runLimit = nodes + firstRun;
+    cutOff = false;
+    narrowed = false;
+    if (Search()) return 1;
+    const bool lost = !cutOff && !aborted;
+    UndoTo(mark);
+    return lost ? -1 : 0;
+}
+
+// Tries every pairing of every group of four on the position given with a short search (Probe): a
+// pairing proven lost is one no winning line uses, and is struck from the group's pairings for the
+// rest of the search (which narrows the others' in turn, so the rounds go on until none is struck).
+// Once none is struck, every two pairings of two groups one of which has tiles waiting for the
+// other's are tried together as well, and two that are lost together are struck from what each
+// allows of the other. Answers true when one of these searches cleared the board (the winning line
+// is then in place).
 bool Solver::Impl::ProbePairings() {
     if (!pairingsOn) return false;
     const uint64_t savedLimit = runLimit;
@@ -1111,26 +1156,38 @@ bool Solver::Impl::ProbePairings() {
     narrow = false;
     for (bool struck = true; struck && !aborted;) {
         struck = false;
-        for (PairingGroup& pg : pairingGroups) {
+        for (size_t slot = 0; slot < pairingGroups.size(); ++slot) {
+            PairingGroup& pg = pairingGroups[slot];
             if (pg.count != 4) continue;
             for (int i = 0; i < 3 && !aborted; ++i) {
                 if (!((pg.valid >> i) & 1)) continue;
-                const size_t mark = trail.size();
-                for (size_t g = 0; g + 1 < groupStart.size(); ++g) MarkDirty(static_cast<int>(g));
-                for (int j = 0; j < 2; ++j) {
-                    Commit(pg.tiles[static_cast<size_t>(kPairingOf[i][j][0])], pg.tiles[static_cast<size_t>(kPairingOf[i][j][1])]);
-                }
-                runLimit = nodes + firstRun;
-                cutOff = false;
-                narrowed = false;
-                if (Search()) return true;
-                const bool lost = !cutOff && !aborted;
-                UndoTo(mark);
-                if (lost) {
+                const int r = Probe({{static_cast<int>(slot), i}});
+                if (r > 0) return true;
+                if (r < 0) {
                     pg.valid = static_cast<uint8_t>(pg.valid & ~(1u << i));
                     struck = true;
                 }
             }
+        }
+        if (struck) continue;
+        for (size_t k = 0; k < pairingEdges.size(); ++k) {
+            PairingEdge& e = pairingEdges[k];
+            bool newlyStruck = false;
+            const uint8_t va = pairingGroups[static_cast<size_t>(e.a)].valid, vb = pairingGroups[static_cast<size_t>(e.b)].valid;
+            for (int i = 0; i < 3 && !aborted; ++i) {
+                if (!((va >> i) & 1)) continue;
+                for (int j = 0; j < 3 && !aborted; ++j) {
+                    if (!((vb >> j) & 1) || !((e.forA[static_cast<size_t>(i)] >> j) & 1)) continue;
+                    const int r = Probe({{e.a, i}, {e.b, j}});
+                    if (r > 0) return true;
+                    if (r < 0) {
+                        e.Allow(i, j, false);
+                        struck = newlyStruck = true;
+                    }
+                }
+            }
+            // Two groups that now exclude pairings of each other join the edges the pairings weigh.
+            if (newlyStruck && k >= activeEdges) std::swap(pairingEdges[k], pairingEdges[activeEdges++]);
         }
     }
     runLimit = savedLimit;
