@@ -34,7 +34,12 @@ export DISPLAY=:$(head -n1 "$work/display")
 export XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=x11 QT_QPA_PLATFORM=xcb
 # Under AddressSanitizer: whole stacks for each allocation, so that a leak in a desktop library (Qt's
 # session bus thread) shows that library and its suppression applies; the fast unwinder stops in Qt.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+# Not with the GL engine: Mesa's shader compiler registers its code's unwind tables holding the unwinder's
+# lock, and an allocation in there, unwound the slow way, waits for that lock for ever.
+case " $* " in
+  *" --engine=opengl "*) ;;
+  *) [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" ;;
+esac
 unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
