@@ -41,12 +41,18 @@ case " $* " in
   *) [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" ;;
 esac
 unset WAYLAND_DISPLAY
-openbox >/dev/null 2>&1 &
-wm=$!
 # Keys go to the focused window, and without a window manager nothing gives the dialog the focus.
-# openbox may take seconds to come up on a loaded machine (the sanitizer pass runs two tests at a time).
-for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+# openbox may take seconds to come up on a loaded machine (the tests run two at a time); one that ended
+# without coming up is started again, twice at most.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for attempt in 1 2 3; do
+  openbox >>"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 600); do wm_up && break; kill -0 "$wm" 2>/dev/null || break; sleep 0.05; done
+  wm_up && break
+  kill -0 "$wm" 2>/dev/null && break   # still starting after 30 s: not worth another
+done
+wm_up || fail "openbox did not start: $(tail -n 5 "$work/openbox.log" 2>/dev/null)"
 
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" "$@" >"$work/game.log" 2>&1 &
 game=$!
