@@ -113,7 +113,8 @@ constexpr Switch kSwitches[] = {{"safeMoves", &SOLVER::SolverOptions::safeMoves}
                                 {"narrowing", &SOLVER::SolverOptions::narrowing},
                                 {"pairings", &SOLVER::SolverOptions::pairings},
                                 {"looseRule", &SOLVER::SolverOptions::looseRule},
-                                {"probing", &SOLVER::SolverOptions::probing}};
+                                {"probing", &SOLVER::SolverOptions::probing},
+                                {"lookahead", &SOLVER::SolverOptions::lookahead}};
 
 // The positions each deal took, with a limit on positions instead of time: the same figures on any
 // machine under any load, which is how a change to the search is judged.
@@ -138,15 +139,16 @@ void CountPositions(Dealt& dealt, const char* name, uint32_t first, int count, u
     options.budget = std::chrono::hours(1);
     options.nodeLimit = limit;
     // SORVALY_SOLVER_OFF=name,name,... switches techniques off (safeMoves, transpositions, ordering,
-    // pruning, restarts, narrowing, pairings, looseRule, probing), to see what each does on the deals followed.
+    // pruning, restarts, narrowing, pairings, looseRule, probing, lookahead), to see what each does on the deals followed.
     if (const char* off = std::getenv("SORVALY_SOLVER_OFF")) {
         const std::string names = std::string(",") + off + ",";
         for (const auto& [name, flag] : kSwitches) {
             if (names.find(std::string(",") + name + ",") != std::string::npos) options.*flag = false;
         }
     }
-    // SORVALY_SOLVER_RUNS=probe,steady sets the run that probes first and the first steady run.
-    if (const char* runs = std::getenv("SORVALY_SOLVER_RUNS")) std::sscanf(runs, "%d,%d", &options.probeRun, &options.steadyRun);
+    // SORVALY_SOLVER_RUNS=probe,steady[,lookahead] sets the run that probes first, the first steady run
+    // and the first that looks ahead.
+    if (const char* runs = std::getenv("SORVALY_SOLVER_RUNS")) std::sscanf(runs, "%d,%d,%d", &options.probeRun, &options.steadyRun, &options.lookaheadRun);
     int winnable = 0, lost = 0;
     std::vector<uint64_t> nodes;
     uint64_t total = 0;

@@ -236,6 +236,50 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
     }
 }
 
+// Looking ahead strikes pairings for everything below a position, so a pairing struck wrongly loses
+// wins far from where it happened. On layouts whose faces come in fours and twos (where the search
+// looks ahead), from the first run on and with runs of a few positions, it must agree with the
+// exhaustive search, and its lines must clear the board.
+TEST(SolverTest, LookingAheadAgreesWithExhaustiveSearch) {
+    std::mt19937 rng(20261214);
+    SOLVER::Solver solver;
+    SOLVER::SolverOptions ahead;
+    ahead.lookaheadRun = 0;
+    ahead.shortestRun = 2;
+    ahead.budget = std::chrono::milliseconds(500);
+    SOLVER::SolverOptions without = ahead;
+    without.lookahead = false;
+    int counts[2] = {}, fewer = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Cell> cells = RandomLayout(rng, 16 + static_cast<int>(rng() % 21));
+        std::vector<int> faces;
+        for (int face = 0; faces.size() < cells.size(); ++face) {
+            faces.insert(faces.end(), cells.size() - faces.size() >= 4 ? 4 : 2, face);
+        }
+        std::shuffle(faces.begin(), faces.end(), rng);
+        for (size_t i = 0; i < cells.size(); ++i) cells[i].face = faces[i];
+        GameFixture f;
+        PlaceCells(f.board, cells);
+        f.board.SetGameType(kClassic);
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << cells.size() << " tiles");
+
+        const SOLVER::Position position = SOLVER::PositionFromBoard(f.board);
+        const bool expected = ExhaustivelyWinnable(f.board);
+        ++counts[expected ? 1 : 0];
+        const SOLVER::SolverAnswer answer = solver.Solve(position, ahead);
+        ASSERT_NE(answer.verdict, Verdict::Undecided);
+        EXPECT_EQ(answer.verdict == Verdict::Winnable, expected);
+        if (answer.verdict == Verdict::Winnable) {
+            EXPECT_TRUE(ReplayClears(f, answer.line));
+        }
+        fewer += answer.nodes < solver.Solve(position, without).nodes;
+    }
+    EXPECT_GT(counts[0], 20);
+    EXPECT_GT(counts[1], 20);
+    // Looking ahead did take part: it saves positions on some boards.
+    EXPECT_GT(fewer, 10);
+}
+
 // Runs of one position and up on layouts with a group of six tiles, where narrowed runs leave partners
 // out and the win needs one of them: what a narrowed run failed to clear must not be remembered as
 // lost, and a narrowed run that ran out of choices must not end the search.

@@ -19,6 +19,10 @@
 //     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
 //     stops), played where the position holds a commitment its parent did not;
+//   - from the fourth run on, tries at every position each pairing left to each group of four in the
+//     looser game, and strikes those under which it leaves tiles over for the positions below
+//     (looking ahead): a group left one pairing is committed, a group left none proves the position
+//     lost, and the other groups' pairings narrow in turn;
 //   - once the first runs have not decided the deal, tries every pairing of every group of four on
 //     the position given with a short search and strikes those it proves lost (probing): no winning
 //     line uses them, and the pairings and the looser game are the stronger for it all search long;
@@ -121,10 +125,12 @@ struct Solver::Impl {
     void Remove(int t);
     void Restore(int t);
 
-    // The trail: commitments (these two tiles will go together) and removals, undone in reverse.
+    // The trail: commitments (these two tiles will go together), removals, and pairings struck by
+    // looking ahead (a: the pairing group, b: what was struck there before), undone in reverse.
+    enum class StepKind : uint8_t { Commitment, Removal, Strike };
     struct Step {
         int16_t a, b;
-        bool removal;
+        StepKind kind;
     };
     uint64_t PairKey(int a, int b, const std::array<uint64_t, BOARD::kMaxTiles>& keys) const {
         uint64_t s = keys[static_cast<size_t>(a)] + keys[static_cast<size_t>(b)];
@@ -139,7 +145,7 @@ struct Solver::Impl {
         partner[static_cast<size_t>(a)] = b;
         partner[static_cast<size_t>(b)] = a;
         TogglePair(a, b);
-        trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), false});
+        trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), StepKind::Commitment});
     }
     // Takes a committed pair of free tiles; its commitment leaves the key with it.
     void RemovePair(int a, int b) {
@@ -147,14 +153,18 @@ struct Solver::Impl {
         Remove(b);
         TogglePair(a, b);
         line.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b)});
-        trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), true});
+        trail.push_back({static_cast<int16_t>(a), static_cast<int16_t>(b), StepKind::Removal});
     }
     void UndoTo(size_t mark) {
         while (trail.size() > mark) {
             const Step step = trail.back();
             trail.pop_back();
+            if (step.kind == StepKind::Strike) {
+                struck[static_cast<size_t>(step.a)] = static_cast<uint8_t>(step.b);
+                continue;
+            }
             TogglePair(step.a, step.b);
-            if (step.removal) {
+            if (step.kind == StepKind::Removal) {
                 line.pop_back();
                 Restore(step.b);
                 Restore(step.a);
@@ -207,6 +217,7 @@ struct Solver::Impl {
     bool LooseFree(int t) const { return CellFree(loose[static_cast<size_t>(t)]); }
     bool Search();
     bool HoldsNewCommitment(size_t mark) const;
+    int LookAhead();
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cells.size() + loose.capacity()) * sizeof(Cell) +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
@@ -251,6 +262,11 @@ struct Solver::Impl {
     std::vector<Cell> loose;
     std::vector<uint8_t> looseUnlocked;
     std::vector<int> looseFree, looseQueue;
+    // Looking ahead asks whether the looser game still clears the board with one group held to one
+    // pairing, knowing that it does without: once that group's tiles are gone, the rest goes as it would
+    // without, so the game ends there.
+    int looseWatch = -1;   // the pairing group held, -1 none
+    int looseWatched = -1; // its tiles the game has still to take
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
     // other: a pairing is dropped when its pairs and those of every remaining pairing of another group
@@ -280,6 +296,8 @@ struct Solver::Impl {
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
     std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
+    std::vector<uint8_t> struck;   // the pairings looking ahead struck on the way to the current node
+    bool allPaired = false;        // every tile left belongs to a pairing group
     bool pairingsOn = false;
 
     uint64_t nodes = 0;
@@ -313,6 +331,7 @@ struct Solver::Impl {
     // few deals lost, and there the shaken runs' time is worth more.
     bool steady = false;
     bool narrowed = false;
+    bool lookingAhead = false;  // this run looks ahead (SolverOptions::lookahead)
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };
@@ -664,6 +683,9 @@ void Solver::Impl::BuildPairings() {
         }
     }
     domain.assign(slots, 0);
+    struck.assign(slots, 0);
+    allPaired = true;
+    for (size_t t = 0; t < removed.size(); ++t) allPaired = allPaired && (removed[t] || pairingSlot[t] >= 0);
 }
 
 // Whether a and b (open tiles of one group) may still become partners as far as the pairings say.
@@ -690,7 +712,7 @@ int Solver::Impl::CheckPairings() {
     const size_t slots = pairingGroups.size();
     for (size_t slot = 0; slot < slots; ++slot) {
         const PairingGroup& pg = pairingGroups[slot];
-        uint8_t d = pg.valid;
+        uint8_t d = pg.valid & static_cast<uint8_t>(~struck[slot]);
         if (pg.count == 4) {
             // The first committed tile names the pairing: tile 0 with tile k is pairing k-1, and
             // tile 1 with tile 2 (3) is pairing 2 (1); tile 2 with tile 3 is pairing 0.
@@ -805,7 +827,7 @@ bool Solver::Impl::CommitmentsDeadlock(size_t from) {
     const size_t w = static_cast<size_t>(geometry.words);
     for (size_t k = from; k < trail.size(); ++k) {
         const Step step = trail[k];
-        if (step.removal || Gone(step.a)) continue;
+        if (step.kind != StepKind::Commitment || Gone(step.a)) continue;
         // reach: every tile that must go before the pair; seen: the tiles already followed.
         reach.assign(w, 0);
         seen.assign(w, 0);
@@ -987,7 +1009,7 @@ bool Solver::Impl::LooseClears() {
         }
     }
     int rest = remaining;
-    while (!looseQueue.empty() && rest > 0) {
+    while (!looseQueue.empty() && rest > 0 && looseWatched != 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
         if (loose[static_cast<size_t>(t)].gone == 1) continue;
@@ -1016,7 +1038,7 @@ bool Solver::Impl::LooseClears() {
             if (loose[static_cast<size_t>(u)].gone == 2 && Partner(u) < 0) LooseTake(u, rest);
         }
     }
-    return rest == 0;
+    return rest == 0 || looseWatched == 0;
 }
 
 // A free open tile of a pairing group goes in the looser game only with a tile that one of the
@@ -1049,6 +1071,7 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     const size_t s = static_cast<size_t>(t);
     loose[s].gone = 1;
     --rest;
+    if (looseWatch >= 0 && pairingSlot[s] == looseWatch) --looseWatched;
     const Geometry& geo = geometry;
     for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
         const int e = geo.holds[static_cast<size_t>(i)];
@@ -1071,7 +1094,7 @@ void Solver::Impl::LooseTake(int t, int& rest) {
 bool Solver::Impl::HoldsNewCommitment(size_t mark) const {
     for (size_t k = mark == 0 ? 0 : mark - 1; k < trail.size(); ++k) {
         const Step& step = trail[k];
-        if (step.removal) continue;
+        if (step.kind != StepKind::Commitment) continue;
         if (!Gone(step.a) || (pairingsOn && pairingSlot[static_cast<size_t>(step.a)] >= 0)) return true;
     }
     return false;
@@ -1096,6 +1119,17 @@ bool Solver::Impl::Search() {
         UndoTo(mark);
         return false;
     }
+    while (lookingAhead) {
+        const size_t before = trail.size();
+        const int ahead = LookAhead();
+        if (ahead == 0) break;
+        if (ahead < 0 || !Propagate(before) || (opt.transpositions && table.Contains(h1, h2))) {
+            if (ahead < 0 && opt.transpositions) table.Insert(h1, h2);
+            UndoTo(mark);
+            return false;
+        }
+        if (remaining == 0) return true;
+    }
     const size_t frame = branchStack.size();
     int tile = -1;
     bool won = false;
@@ -1118,6 +1152,40 @@ bool Solver::Impl::Search() {
     narrowed = narrowed || narrowedBefore;
     UndoTo(mark);
     return false;
+}
+
+// Plays the looser game with each pairing left to each pairing group of four (the group held to it) and
+// strikes, for the positions below, the pairings under which it leaves tiles over: no winning line from
+// here uses them. Answers -1 when a group has no pairing left (the position is lost), 1 when some
+// pairing was struck, else 0.
+int Solver::Impl::LookAhead() {
+    // The games with one group held end early on knowing that the game without clears the board, as
+    // does each game with the groups narrowed so far.
+    if (!LooseClears()) return -1;
+    int result = 0;
+    for (size_t slot = 0; slot < pairingGroups.size(); ++slot) {
+        const PairingGroup& pg = pairingGroups[slot];
+        const uint8_t d = domain[slot];
+        if (pg.count != 4 || (d & (d - 1)) == 0) continue;
+        int present = 0;
+        for (int t : pg.tiles) present += !Gone(t);
+        uint8_t keep = 0;
+        looseWatch = static_cast<int>(slot);
+        for (int i = 0; i < 3; ++i) {
+            if (!((d >> i) & 1)) continue;
+            domain[slot] = static_cast<uint8_t>(1u << i);
+            looseWatched = present;
+            if (LooseClears()) keep |= static_cast<uint8_t>(1u << i);
+        }
+        looseWatch = looseWatched = -1;
+        domain[slot] = keep;
+        if (keep == 0) return -1;
+        if (keep == d) continue;
+        trail.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(struck[slot]), StepKind::Strike});
+        struck[slot] = static_cast<uint8_t>(struck[slot] | (d & ~keep));
+        result = 1;
+    }
+    return result;
 }
 
 // Searches the position given with each group's pairing as listed (group slot, pairing) committed,
@@ -1218,6 +1286,7 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             steady = !largeGroups && restart >= opt.steadyRun && restart % 2 == 0;
             narrow = !steady && opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
+            lookingAhead = opt.lookahead && allPaired && restart >= opt.lookaheadRun;
             // Probing again each time the runs double: the table has grown, and the short searches
             // strike more.
             const bool probe = restart == opt.probeRun || (restart > opt.probeRun && std::has_single_bit(static_cast<unsigned>(restart) + 1));
