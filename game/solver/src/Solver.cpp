@@ -172,6 +172,11 @@ struct Solver::Impl {
                 partner[static_cast<size_t>(step.a)] = partner[static_cast<size_t>(step.b)] = -1;
             }
         }
+        // Witnesses recorded below this position describe it no longer.
+        while (!witnesses.empty() && witnesses.back().mark > mark) {
+            currentWitness[static_cast<size_t>(witnesses.back().key)] = witnesses.back().replaced;
+            witnesses.pop_back();
+        }
         // Back at a position Propagate had finished with.
         ClearDirty();
     }
@@ -218,6 +223,8 @@ struct Solver::Impl {
     bool Search();
     bool HoldsNewCommitment(size_t mark) const;
     int LookAhead();
+    bool WitnessHolds(size_t slot, int pairing) const;
+    void KeepWitness(size_t slot, int pairing);
     void NoteMemory() {
         const size_t state = (removed.size() + freeFlag.size() + freeBits.size() * 8) + (cells.size() + loose.capacity()) * sizeof(Cell) +
                              (group.size() + partner.size() + groupTiles.size() + groupStart.size()) * 4 +
@@ -298,6 +305,25 @@ struct Solver::Impl {
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
     std::vector<uint8_t> struck;   // the pairings looking ahead struck on the way to the current node
     bool allPaired = false;        // every tile left belongs to a pairing group
+    // Most of looking ahead's answers stand from one position to the next, and a witness says when:
+    // the order in which a looser game with the group held to the pairing took that group's tiles
+    // (when each tile went, and when each was set free, up to the group's last tile). As long as every
+    // tile in it still finds a partner the pairings allow set free before it went, the same order
+    // takes that group's tiles again, and only the groups whose pairings changed since need looking
+    // at. A witness holds for the positions below the one it was recorded at.
+    struct Witness {
+        size_t mark;   // the trail's length when recorded
+        int key;       // slot * 3 + pairing
+        int replaced;  // the witness it stood in for, -1 none
+    };
+    static constexpr uint16_t kNever = 0xFFFF;
+    std::vector<Witness> witnesses;
+    std::vector<uint16_t> witnessTimes;   // per witness: each tile's going (0: not taken), then its setting free
+    std::vector<uint8_t> witnessDomains;  // per witness: the pairings each group was left when recorded
+    std::vector<int> currentWitness;      // per slot * 3 + pairing: the witness in force, -1 none
+    size_t lastEmptied = 0;               // the group looking ahead last found no pairing left for
+    uint16_t* looseTimes = nullptr;       // where the looser game records its order, when it does
+    uint16_t looseClock = 0;
     bool pairingsOn = false;
 
     uint64_t nodes = 0;
@@ -684,6 +710,9 @@ void Solver::Impl::BuildPairings() {
     }
     domain.assign(slots, 0);
     struck.assign(slots, 0);
+    witnesses.clear();
+    currentWitness.assign(slots * 3, -1);
+    lastEmptied = 0;
     allPaired = true;
     for (size_t t = 0; t < removed.size(); ++t) allPaired = allPaired && (removed[t] || pairingSlot[t] >= 0);
 }
@@ -1006,6 +1035,7 @@ bool Solver::Impl::LooseClears() {
             const size_t t = k * 64 + static_cast<size_t>(std::countr_zero(bits));
             loose[t].gone = 2;
             looseQueue.push_back(static_cast<int>(t));
+            if (looseTimes) looseTimes[removed.size() + t] = 0;
         }
     }
     int rest = remaining;
@@ -1071,6 +1101,7 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     const size_t s = static_cast<size_t>(t);
     loose[s].gone = 1;
     --rest;
+    if (looseTimes) looseTimes[s] = ++looseClock;
     if (looseWatch >= 0 && pairingSlot[s] == looseWatch) --looseWatched;
     const Geometry& geo = geometry;
     for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
@@ -1081,6 +1112,7 @@ void Solver::Impl::LooseTake(int t, int& rest) {
         if (c.gone == 0 && CellFree(c)) {
             c.gone = 2;
             looseQueue.push_back(e >> 2);
+            if (looseTimes) looseTimes[removed.size() + static_cast<size_t>(e >> 2)] = looseClock;
         }
     }
 }
@@ -1163,7 +1195,10 @@ int Solver::Impl::LookAhead() {
     // does each game with the groups narrowed so far.
     if (!LooseClears()) return -1;
     int result = 0;
-    for (size_t slot = 0; slot < pairingGroups.size(); ++slot) {
+    // The group that last had no pairing left first: positions near each other often fail alike.
+    const size_t slots = pairingGroups.size();
+    for (size_t k = 0; k < slots; ++k) {
+        const size_t slot = (k + lastEmptied) % slots;
         const PairingGroup& pg = pairingGroups[slot];
         const uint8_t d = domain[slot];
         if (pg.count != 4 || (d & (d - 1)) == 0) continue;
@@ -1174,18 +1209,74 @@ int Solver::Impl::LookAhead() {
         for (int i = 0; i < 3; ++i) {
             if (!((d >> i) & 1)) continue;
             domain[slot] = static_cast<uint8_t>(1u << i);
+            if (WitnessHolds(slot, i)) {
+                keep |= static_cast<uint8_t>(1u << i);
+                continue;
+            }
             looseWatched = present;
-            if (LooseClears()) keep |= static_cast<uint8_t>(1u << i);
+            const size_t n = removed.size(), w = witnesses.size();
+            if (witnessTimes.size() < (w + 1) * 2 * n) witnessTimes.resize((w + 1) * 2 * n);
+            if (witnessDomains.size() < (w + 1) * pairingGroups.size()) witnessDomains.resize((w + 1) * pairingGroups.size());
+            looseTimes = &witnessTimes[w * 2 * n];
+            std::fill(looseTimes, looseTimes + n, uint16_t{0});
+            std::fill(looseTimes + n, looseTimes + 2 * n, kNever);
+            looseClock = 0;
+            const bool clears = LooseClears();
+            looseTimes = nullptr;
+            if (!clears) continue;
+            keep |= static_cast<uint8_t>(1u << i);
+            KeepWitness(slot, i);
         }
         looseWatch = looseWatched = -1;
         domain[slot] = keep;
-        if (keep == 0) return -1;
+        if (keep == 0) {
+            lastEmptied = slot;
+            return -1;
+        }
         if (keep == d) continue;
         trail.push_back({static_cast<int16_t>(slot), static_cast<int16_t>(struck[slot]), StepKind::Strike});
         struck[slot] = static_cast<uint8_t>(struck[slot] | (d & ~keep));
         result = 1;
     }
     return result;
+}
+
+// Whether the witness in force for the pairing (its group held to it in `domain`) still takes that
+// group's tiles: every tile it took of a group whose pairings changed since went after a partner the
+// pairings now allow was set free (or is gone by now).
+bool Solver::Impl::WitnessHolds(size_t slot, int pairing) const {
+    const int w = currentWitness[slot * 3 + static_cast<size_t>(pairing)];
+    if (w < 0) return false;
+    const size_t n = removed.size(), slots = pairingGroups.size();
+    const uint16_t* wentAt = &witnessTimes[static_cast<size_t>(w) * 2 * n];
+    const uint16_t* freeAt = wentAt + n;
+    const uint8_t* then = &witnessDomains[static_cast<size_t>(w) * slots];
+    for (size_t x = 0; x < slots; ++x) {
+        const uint8_t now = domain[x];
+        if (now == then[x]) continue;
+        const PairingGroup& pg = pairingGroups[x];
+        for (int k = 0; k < pg.count; ++k) {
+            const int t = pg.tiles[static_cast<size_t>(k)];
+            if (Gone(t) || wentAt[t] == 0) continue;
+            bool partnered = false;
+            for (int j = 0; j < 3 && !partnered; ++j) {
+                if (!((now >> j) & 1)) continue;
+                const int u = pg.count == 4 ? pg.tiles[static_cast<size_t>(kMateOf[k][j])] : pg.tiles[static_cast<size_t>(1 - k)];
+                partnered = Gone(u) || freeAt[u] < wentAt[t];
+            }
+            if (!partnered) return false;
+        }
+    }
+    return true;
+}
+
+// Makes the order the looser game just recorded (the last witness slot) the pairing's witness.
+void Solver::Impl::KeepWitness(size_t slot, int pairing) {
+    const size_t w = witnesses.size(), slots = pairingGroups.size();
+    std::copy(domain.begin(), domain.end(), witnessDomains.begin() + static_cast<std::ptrdiff_t>(w * slots));
+    const size_t key = slot * 3 + static_cast<size_t>(pairing);
+    witnesses.push_back({trail.size(), static_cast<int>(key), currentWitness[key]});
+    currentWitness[key] = static_cast<int>(w);
 }
 
 // Searches the position given with each group's pairing as listed (group slot, pairing) committed,
