@@ -238,13 +238,13 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnSmallLayouts) {
 
 // Looking ahead strikes pairings for everything below a position, so a pairing struck wrongly loses
 // wins far from where it happened. On layouts whose faces come in fours and twos (where the search
-// looks ahead), from the first run on and with runs of a few positions, it must agree with the
+// looks ahead), from the second run on and with runs of a few positions, it must agree with the
 // exhaustive search, and its lines must clear the board.
 TEST(SolverTest, LookingAheadAgreesWithExhaustiveSearch) {
     std::mt19937 rng(20261214);
     SOLVER::Solver solver;
     SOLVER::SolverOptions ahead;
-    ahead.lookaheadRun = 0;
+    ahead.lookaheadRun = 1;
     ahead.shortestRun = 2;
     ahead.budget = std::chrono::milliseconds(500);
     SOLVER::SolverOptions without = ahead;

@@ -19,10 +19,10 @@
 //     or four one that a pairing left to the group pairs it with (the looser game: it finds groups
 //     whose tiles are never free two at a time, and with them most dead ends long before the board
 //     stops), played where the position holds a commitment its parent did not;
-//   - from the fourth run on, tries at every position each pairing left to each group of four in the
-//     looser game, and strikes those under which it leaves tiles over for the positions below
-//     (looking ahead): a group left one pairing is committed, a group left none proves the position
-//     lost, and the other groups' pairings narrow in turn;
+//   - from the fifth run on, except every third run, tries at every position each pairing left to each
+//     group of four in the looser game, and strikes those under which it leaves tiles over for the
+//     positions below (looking ahead): a group left one pairing is committed, a group left none proves
+//     the position lost, and the other groups' pairings narrow in turn;
 //   - once the first runs have not decided the deal, tries every pairing of every group of four on
 //     the position given with a short search and strikes those it proves lost (probing): no winning
 //     line uses them, and the pairings and the looser game are the stronger for it all search long;
@@ -358,6 +358,8 @@ struct Solver::Impl {
     bool steady = false;
     bool narrowed = false;
     bool lookingAhead = false;  // this run looks ahead (SolverOptions::lookahead)
+    static constexpr int kPlainEvery = 3;
+    static constexpr uint64_t kAheadCost = 30;  // plain positions that cost what one looking ahead does
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };
@@ -1378,6 +1380,12 @@ SolverAnswer Solver::Impl::Solve(const Position& position, const SolverOptions& 
             narrow = !steady && opt.restarts && opt.narrowing && restart % kFullRunEvery != 0;
             narrowed = false;
             lookingAhead = opt.lookahead && allPaired && restart >= opt.lookaheadRun;
+            // Every third of those runs does without, for as long as it takes to look ahead over the
+            // same run: a deal whose line a plain run finds soon is not held up by the looking ahead.
+            if (lookingAhead && restart % kPlainEvery == 0) {
+                lookingAhead = false;
+                if (runLimit != 0) runLimit = nodes + (runLimit - nodes) * kAheadCost;
+            }
             // Probing again each time the runs double: the table has grown, and the short searches
             // strike more.
             const bool probe = restart == opt.probeRun || (restart > opt.probeRun && std::has_single_bit(static_cast<unsigned>(restart) + 1));
