@@ -217,6 +217,7 @@ struct Solver::Impl {
     bool Viable(int a, int b) const { return !opt.pruning || !stackingHolds || PairingOpen(a, b); }
     bool OutOfBudget();
     bool LooseClears();
+    int LoosePlay(int rest);
     void LooseTake(int t, int& rest);  // rest: the tiles the looser game has still to take
     void LooseTakeWithMate(int t, int slot, int& rest);
     bool LooseFree(int t) const { return CellFree(loose[static_cast<size_t>(t)]); }
@@ -274,6 +275,11 @@ struct Solver::Impl {
     // without, so the game ends there.
     int looseWatch = -1;   // the pairing group held, -1 none
     int looseWatched = -1; // its tiles the game has still to take
+    // The tiles of a pairing group the looser game leaves where they are (-1 none): what it reaches so is
+    // where each pairing's game for that group goes on from.
+    int looseHeld = -1;
+    std::vector<Cell> heldCells;
+    std::vector<uint16_t> heldTimes;
 
     // The ways each face group of two or four open tiles can still be paired, weighed against each
     // other: a pairing is dropped when its pairs and those of every remaining pairing of another group
@@ -302,6 +308,7 @@ struct Solver::Impl {
     size_t activeEdges = 0;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
     std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
+    std::vector<int> mateOf;           // per tile and pairing of its group: the tile it pairs with
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
     std::vector<uint8_t> struck;   // the pairings looking ahead struck on the way to the current node
     bool allPaired = false;        // every tile left belongs to a pairing group
@@ -712,6 +719,16 @@ void Solver::Impl::BuildPairings() {
     }
     domain.assign(slots, 0);
     struck.assign(slots, 0);
+    // A group of two has one pairing; the other two name the partner as well, never being allowed.
+    mateOf.assign(removed.size() * 3, 0);
+    for (const PairingGroup& pg : pairingGroups) {
+        for (int k = 0; k < pg.count; ++k) {
+            for (int i = 0; i < 3; ++i) {
+                const int place = pg.count == 4 ? kMateOf[k][i] : 1 - k;
+                mateOf[static_cast<size_t>(pg.tiles[static_cast<size_t>(k)]) * 3 + static_cast<size_t>(i)] = pg.tiles[static_cast<size_t>(place)];
+            }
+        }
+    }
     witnesses.clear();
     currentWitness.assign(slots * 3, -1);
     lastEmptied = 0;
@@ -1040,11 +1057,18 @@ bool Solver::Impl::LooseClears() {
             if (looseTimes) looseTimes[removed.size() + t] = 0;
         }
     }
-    int rest = remaining;
+    const int rest = LoosePlay(remaining);
+    return rest == 0 || looseWatched == 0;
+}
+
+// The looser game from `loose` and `looseQueue` on, with `rest` tiles still to take: answers how many
+// are left when nothing more can go (or the held group's tiles are gone).
+int Solver::Impl::LoosePlay(int rest) {
     while (!looseQueue.empty() && rest > 0 && looseWatched != 0) {
         const int t = looseQueue.back();
         looseQueue.pop_back();
         if (loose[static_cast<size_t>(t)].gone == 1) continue;
+        if (looseHeld >= 0 && pairingSlot[static_cast<size_t>(t)] == looseHeld) continue;
         const int p = Partner(t);
         if (p >= 0) {
             if (LooseFree(p)) {
@@ -1070,31 +1094,26 @@ bool Solver::Impl::LooseClears() {
             if (loose[static_cast<size_t>(u)].gone == 2 && Partner(u) < 0) LooseTake(u, rest);
         }
     }
-    return rest == 0 || looseWatched == 0;
+    return rest;
 }
 
 // A free open tile of a pairing group goes in the looser game only with a tile that one of the
 // pairings left to its group pairs it with, free or gone before it; its going lets such tiles waiting
 // for it go in turn.
 void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
-    const PairingGroup& pg = pairingGroups[static_cast<size_t>(slot)];
     const uint8_t ways = domain[static_cast<size_t>(slot)];
-    const int place = pairingPlace[static_cast<size_t>(t)];
-    std::array<int, 3> mates{};
-    int count = 0;
+    const int* mates = &mateOf[static_cast<size_t>(t) * 3];
     bool mateReady = false;
     for (int i = 0; i < 3; ++i) {
-        if (!((ways >> i) & 1)) continue;
-        const int u = pg.tiles[static_cast<size_t>(kMateOf[place][i])];
-        if (Gone(u)) continue;
-        mates[static_cast<size_t>(count++)] = u;
-        mateReady = mateReady || loose[static_cast<size_t>(u)].gone != 0;
+        const int u = mates[i];
+        mateReady = mateReady || (((ways >> i) & 1) && !Gone(u) && loose[static_cast<size_t>(u)].gone != 0);
     }
     if (!mateReady) return;
     LooseTake(t, rest);
-    for (int i = 0; i < count; ++i) {
-        const int u = mates[static_cast<size_t>(i)];
-        if (loose[static_cast<size_t>(u)].gone == 2) looseQueue.push_back(u);
+    // A partner gone for real is never queued: it is not free.
+    for (int i = 0; i < 3; ++i) {
+        const int u = mates[i];
+        if (((ways >> i) & 1) && loose[static_cast<size_t>(u)].gone == 2) looseQueue.push_back(u);
     }
 }
 
@@ -1206,28 +1225,48 @@ int Solver::Impl::LookAhead() {
         if (pg.count != 4 || (d & (d - 1)) == 0) continue;
         int present = 0;
         for (int t : pg.tiles) present += !Gone(t);
-        uint8_t keep = 0;
-        looseWatch = static_cast<int>(slot);
+        uint8_t keep = 0, open = 0;
         for (int i = 0; i < 3; ++i) {
             if (!((d >> i) & 1)) continue;
             domain[slot] = static_cast<uint8_t>(1u << i);
-            if (WitnessHolds(slot, i)) {
-                keep |= static_cast<uint8_t>(1u << i);
-                continue;
-            }
-            looseWatched = present;
-            const size_t n = removed.size(), w = witnesses.size();
-            if (witnessTimes.size() < (w + 1) * 2 * n) witnessTimes.resize((w + 1) * 2 * n);
-            if (witnessDomains.size() < (w + 1) * pairingGroups.size()) witnessDomains.resize((w + 1) * pairingGroups.size());
-            looseTimes = &witnessTimes[w * 2 * n];
-            std::fill(looseTimes, looseTimes + n, uint16_t{0});
-            std::fill(looseTimes + n, looseTimes + 2 * n, kNever);
+            keep |= static_cast<uint8_t>(WitnessHolds(slot, i) ? 1u << i : 0);
+        }
+        open = static_cast<uint8_t>(d & ~keep);
+        if (open != 0) {
+            // The game with the group's tiles held; each pairing's game goes on from where it stops.
+            const size_t n = removed.size();
+            heldTimes.assign(n, 0);
+            heldTimes.resize(2 * n, kNever);
+            looseTimes = heldTimes.data();
             looseClock = 0;
-            const bool clears = LooseClears();
-            looseTimes = nullptr;
-            if (!clears) continue;
-            keep |= static_cast<uint8_t>(1u << i);
-            KeepWitness(slot, i);
+            looseHeld = static_cast<int>(slot);
+            LooseClears();
+            looseHeld = -1;
+            const uint16_t heldClock = looseClock;
+            const int heldRest = remaining - heldClock;
+            heldCells.assign(loose.begin(), loose.end());
+            looseWatch = static_cast<int>(slot);
+            for (int i = 0; i < 3; ++i) {
+                if (!((open >> i) & 1)) continue;
+                domain[slot] = static_cast<uint8_t>(1u << i);
+                const size_t w = witnesses.size();
+                if (witnessTimes.size() < (w + 1) * 2 * n) witnessTimes.resize((w + 1) * 2 * n);
+                if (witnessDomains.size() < (w + 1) * pairingGroups.size()) witnessDomains.resize((w + 1) * pairingGroups.size());
+                looseTimes = &witnessTimes[w * 2 * n];
+                std::copy(heldTimes.begin(), heldTimes.end(), looseTimes);
+                looseClock = heldClock;
+                loose.assign(heldCells.begin(), heldCells.end());
+                looseQueue.clear();
+                for (int t : pg.tiles) {
+                    if (loose[static_cast<size_t>(t)].gone == 2) looseQueue.push_back(t);
+                }
+                looseWatched = present;
+                const bool clears = LoosePlay(heldRest) == 0 || looseWatched == 0;
+                looseTimes = nullptr;
+                if (!clears) continue;
+                keep |= static_cast<uint8_t>(1u << i);
+                KeepWitness(slot, i);
+            }
         }
         looseWatch = looseWatched = -1;
         domain[slot] = keep;
@@ -1264,7 +1303,7 @@ bool Solver::Impl::WitnessHolds(size_t slot, int pairing) const {
             for (int j = 0; j < 3 && !partnered; ++j) {
                 if (!((now >> j) & 1)) continue;
                 const int u = pg.count == 4 ? pg.tiles[static_cast<size_t>(kMateOf[k][j])] : pg.tiles[static_cast<size_t>(1 - k)];
-                partnered = Gone(u) || freeAt[u] < wentAt[t];
+                partnered = !Gone(u) && freeAt[u] < wentAt[t];
             }
             if (!partnered) return false;
         }
