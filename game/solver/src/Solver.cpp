@@ -1167,7 +1167,8 @@ bool Solver::Impl::Search() {
         UndoTo(mark);
         return false;
     }
-    if (opt.looseRule && HoldsNewCommitment(mark) && !LooseClears()) {
+    // Looking ahead plays the looser game first itself.
+    if (opt.looseRule && !lookingAhead && HoldsNewCommitment(mark) && !LooseClears()) {
         if (opt.transpositions) table.Insert(h1, h2);
         UndoTo(mark);
         return false;
