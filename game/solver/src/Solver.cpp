@@ -366,7 +366,7 @@ struct Solver::Impl {
     bool narrowed = false;
     bool lookingAhead = false;  // this run looks ahead (SolverOptions::lookahead)
     static constexpr int kPlainEvery = 3;
-    static constexpr uint64_t kAheadCost = 30;  // plain positions that cost what one looking ahead does
+    static constexpr uint64_t kAheadCost = 20;  // plain positions that cost what one looking ahead does
     Clock::time_point deadline;
     size_t peakBytes = 0;
 };

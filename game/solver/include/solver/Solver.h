@@ -80,9 +80,9 @@ struct SolverOptions {
     // (boards of groups of up to four tiles; by the seventeenth run a deal still open is most often lost).
     int steadyRun = 16;
     // The run from which positions look ahead (on boards whose faces all come in fours and twos; each
-    // third run from there does without, thirty times as long). It costs some forty looser games a
-    // position and cuts the positions of a hard deal a hundredfold; the first three runs, about two
-    // hundred positions, decide most deals without it.
+    // third run from there does without, twenty times as long). A position that looks ahead costs about
+    // twenty that do not, and it cuts the positions of a hard deal a hundredfold; the first three runs,
+    // about two hundred positions, decide most deals without it.
     int lookaheadRun = 3;
     size_t tableBytesLimit = size_t{64} << 20;  // cap on the transposition table
     uint64_t shortestRun = 0;  // positions in the shortest run between restarts; 0: the solver's own by board size
