@@ -232,7 +232,12 @@ struct Solver::Impl {
                              trail.capacity() * sizeof(Step) + line.capacity() * sizeof(SolverMove) +
                              branchStack.capacity() * sizeof(int) + looseUnlocked.capacity() +
                              (looseFree.capacity() + looseQueue.capacity()) * sizeof(int);
-        peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state);
+        // Looking ahead: the witnesses (kept while the search stands below them) and the held game.
+        const size_t ahead = witnessTimes.capacity() * sizeof(uint16_t) + witnessDomains.capacity() +
+                             witnesses.capacity() * sizeof(Witness) + currentWitness.capacity() * sizeof(int) +
+                             heldCells.capacity() * sizeof(Cell) + heldTimes.capacity() * sizeof(uint16_t) +
+                             mateOf.capacity() * sizeof(int) + struck.capacity();
+        peakBytes = std::max(peakBytes, geometry.Bytes() + table.Bytes() + state + ahead);
     }
 
     std::array<uint64_t, BOARD::kMaxTiles> key1{}, key2{};
