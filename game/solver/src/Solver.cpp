@@ -312,7 +312,6 @@ struct Solver::Impl {
     std::vector<PairingEdge> pairingEdges;
     size_t activeEdges = 0;
     std::vector<int> pairingSlot;  // each tile's pairing group, -1 for none
-    std::vector<int8_t> pairingPlace;  // each tile's place (0..3) in its pairing group
     std::vector<int> mateOf;           // per tile and pairing of its group: the tile it pairs with
     std::vector<uint8_t> domain;   // the pairings left to each pairing group at the current node
     std::vector<uint8_t> struck;   // the pairings looking ahead struck on the way to the current node
@@ -577,7 +576,6 @@ void Solver::Impl::BuildPairings() {
     pairingEdges.clear();
     activeEdges = 0;
     pairingSlot.assign(removed.size(), -1);
-    pairingPlace.assign(removed.size(), 0);
     pairingsOn = opt.pruning && opt.pairings && stackingHolds;
     if (!pairingsOn) return;
     const size_t groups = groupStart.size() - 1;
@@ -596,7 +594,6 @@ void Solver::Impl::BuildPairings() {
         for (int k = 0; k < pg.count; ++k) {
             const size_t t = static_cast<size_t>(pg.tiles[static_cast<size_t>(k)]);
             pairingSlot[t] = static_cast<int>(pairingGroups.size());
-            pairingPlace[t] = static_cast<int8_t>(k);
         }
         pairingGroups.push_back(pg);
     }
@@ -1231,13 +1228,13 @@ int Solver::Impl::LookAhead() {
         if (pg.count != 4 || (d & (d - 1)) == 0) continue;
         int present = 0;
         for (int t : pg.tiles) present += !Gone(t);
-        uint8_t keep = 0, open = 0;
+        uint8_t keep = 0;
         for (int i = 0; i < 3; ++i) {
             if (!((d >> i) & 1)) continue;
             domain[slot] = static_cast<uint8_t>(1u << i);
             keep |= static_cast<uint8_t>(WitnessHolds(slot, i) ? 1u << i : 0);
         }
-        open = static_cast<uint8_t>(d & ~keep);
+        const uint8_t open = static_cast<uint8_t>(d & ~keep);
         if (open != 0) {
             // The game with the group's tiles held; each pairing's game goes on from where it stops.
             const size_t n = removed.size();
@@ -1290,7 +1287,7 @@ int Solver::Impl::LookAhead() {
 
 // Whether the witness in force for the pairing (its group held to it in `domain`) still takes that
 // group's tiles: every tile it took of a group whose pairings changed since went after a partner the
-// pairings now allow was set free (or is gone by now).
+// pairings now allow (and still on the board) was set free.
 bool Solver::Impl::WitnessHolds(size_t slot, int pairing) const {
     const int w = currentWitness[slot * 3 + static_cast<size_t>(pairing)];
     if (w < 0) return false;
