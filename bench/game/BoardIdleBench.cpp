@@ -9,16 +9,24 @@
 // over the turns:
 //   BoardIdleCpuPercent[GL]        CPU time of the game's process (every thread, the GL driver's
 //                                  included) per wall time, in % of one core
+//   BoardIdleUserCpuPercent[GL]    the part of it spent in the process's own code and libraries
+//   BoardIdleSystemCpuPercent[GL]  the part spent in the kernel on its behalf (system calls, page faults);
+//                                  the system counts the whole exactly but splits it by which side its
+//                                  timer tick (4 ms here) found the process on, so the split is coarse:
+//                                  the sums over all turns say more than the medians (the "turns:" line)
 //   BoardIdleServerCpuPercent[GL]  the same of the X server, which puts what the game shows on screen
-//                                  (on X only)
+//                                  (on X only), counted to the nanosecond from its threads' run time
 //   BoardIdleWakeupsPerSecond[GL]  times a thread of the process went to sleep and woke again (voluntary
 //                                  context switches of all threads) per second
 //   BoardIdlePresentsPerSecond[GL] frames shown per second
 //   BoardIdleCpuRatio, BoardIdleWakeupsRatio  GL over software
+//   BoardIdleServerCpuRatio, BoardIdleCpuWithServerRatio  the same of the X server, and of the game and
+//                                  the X server together (what showing the board costs the machine)
 // Arguments: the seconds measured per turn (15) and the turns per engine (3).
 // Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) each turn at rest is also
 // counted in instructions (InstructionCount.h):
 //   BoardIdleInstructionsPerTick[GL]  the game thread's per clock tick (it draws and presents)
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -29,7 +37,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +60,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Rest {
     double cpuPercent = 0;
+    double userPercent = 0;
+    double systemPercent = 0;
     double serverCpuPercent = 0;
     double wakeupsPerSecond = 0;
     double presentsPerSecond = 0;
@@ -67,21 +76,36 @@ using virtualx::StartXServer;
 using virtualx::StopXServer;
 using virtualx::XServer;
 
-// User and system time of another process, seconds (0 when it cannot be read).
+// User and system time of this process, seconds.
+struct CpuSplit {
+    double user = 0;
+    double system = 0;
+};
+
+CpuSplit OwnCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6,
+            static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6};
+}
+
+// The time every thread of another process has run, seconds (0 when it cannot be read): the first field
+// of each thread's schedstat, in nanoseconds, where /proc/<pid>/stat counts whole clock ticks, too coarse
+// for a server that works a fraction of a millisecond a second.
 double ProcessCpuSeconds(pid_t pid) {
     if (pid <= 0) return 0;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t end = line.rfind(')');
-    if (end == std::string::npos) return 0;
-    // After the command's name: state, then 10 fields, then utime and stime in clock ticks.
-    std::istringstream fields(line.substr(end + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int i = 0; i < 11; ++i) fields >> field;
-    fields >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) return 0;
+    unsigned long long nanoseconds = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long ran = 0;
+        if (schedstat >> ran) nanoseconds += ran;
+    }
+    closedir(folder);
+    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 // What the GL engine tells its tests: the way it presents part of the window, and how much of it the
@@ -117,6 +141,7 @@ bool Turn(int engine, double seconds, Rest& out) {
     // Under callgrind the mixer's thread, slowed fiftyfold, plays the deal's sound on past three seconds.
     appbench::RunLoop(game, appbench::CountingInstructions() ? 8.0 : 3.0);
     const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
+    const CpuSplit split = OwnCpu();
     const double serverCpu = ProcessCpuSeconds(g_server);
     const long wakeups = appbench::ContextSwitches(RUSAGE_SELF);
     const unsigned presents = MIVOR::GetCurrFrame();
@@ -128,6 +153,9 @@ bool Turn(int engine, double seconds, Rest& out) {
                         game.Play().Clock().Seconds() - ticks);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     out.cpuPercent = 100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall;
+    const CpuSplit splitAfter = OwnCpu();
+    out.userPercent = 100.0 * (splitAfter.user - split.user) / wall;
+    out.systemPercent = 100.0 * (splitAfter.system - split.system) / wall;
     out.serverCpuPercent = 100.0 * (ProcessCpuSeconds(g_server) - serverCpu) / wall;
     out.wakeupsPerSecond = static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF) - wakeups) / wall;
     out.presentsPerSecond = static_cast<double>(MIVOR::GetCurrFrame() - presents) / wall;
@@ -175,32 +203,51 @@ int main(int argc, char** argv) {
             }
             char server[64] = "";
             if (g_server > 0) std::snprintf(server, sizeof server, " (X server %.3f %%)", r.serverCpuPercent);
-            std::fprintf(stderr, "turn %d %s: %.3f %% CPU%s, %.2f wakeups/s, %.2f presents/s\n", turn, engine ? "GL" : "software",
-                         r.cpuPercent, server, r.wakeupsPerSecond, r.presentsPerSecond);
+            std::fprintf(stderr, "turn %d %s: %.3f %% CPU (user %.3f, system %.3f)%s, %.2f wakeups/s, %.2f presents/s\n",
+                         turn, engine ? "GL" : "software", r.cpuPercent, r.userPercent, r.systemPercent, server,
+                         r.wakeupsPerSecond, r.presentsPerSecond);
             runs[engine].push_back(r);
         }
     }
     MIVOR::detail::SetDialogDriver({});
     StopXServer(server);
 
-    double cpu[2], wakeups[2];
+    const auto ratio = [](double gl, double software) { return software > 0 ? gl / software : -1.0; };
+    double cpu[2], serverCpu[2], withServer[2], wakeups[2];
     for (int engine = 0; engine < 2; ++engine) {
-        std::vector<double> c, x, w, p;
+        std::vector<double> c, u, s, x, cx, w, p;
+        double user = 0, system = 0;
         for (const Rest& r : runs[engine]) {
             c.push_back(r.cpuPercent);
+            u.push_back(r.userPercent);
+            s.push_back(r.systemPercent);
             x.push_back(r.serverCpuPercent);
+            cx.push_back(r.cpuPercent + r.serverCpuPercent);
             w.push_back(r.wakeupsPerSecond);
             p.push_back(r.presentsPerSecond);
+            user += r.userPercent;
+            system += r.systemPercent;
         }
         cpu[engine] = Median(c);
+        serverCpu[engine] = Median(x);
+        withServer[engine] = Median(cx);
         wakeups[engine] = Median(w);
         const char* suffix = engine ? "GL" : "";
+        std::fprintf(stderr, "%s, all turns: user %.3f, system %.3f %% CPU (%.0f %% of it in the system)\n",
+                     engine ? "GL" : "software", user / turns, system / turns,
+                     user + system > 0 ? 100.0 * system / (user + system) : 0.0);
         std::printf("BENCH BoardIdleCpuPercent%s %.3f %%\n", suffix, cpu[engine]);
-        if (g_server > 0) std::printf("BENCH BoardIdleServerCpuPercent%s %.3f %%\n", suffix, Median(x));
+        std::printf("BENCH BoardIdleUserCpuPercent%s %.3f %%\n", suffix, Median(u));
+        std::printf("BENCH BoardIdleSystemCpuPercent%s %.3f %%\n", suffix, Median(s));
+        if (g_server > 0) std::printf("BENCH BoardIdleServerCpuPercent%s %.3f %%\n", suffix, serverCpu[engine]);
         std::printf("BENCH BoardIdleWakeupsPerSecond%s %.2f 1/s\n", suffix, wakeups[engine]);
         std::printf("BENCH BoardIdlePresentsPerSecond%s %.2f 1/s\n", suffix, Median(p));
     }
-    std::printf("BENCH BoardIdleCpuRatio %.2f x\n", cpu[0] > 0 ? cpu[1] / cpu[0] : -1.0);
-    std::printf("BENCH BoardIdleWakeupsRatio %.2f x\n", wakeups[0] > 0 ? wakeups[1] / wakeups[0] : -1.0);
+    std::printf("BENCH BoardIdleCpuRatio %.2f x\n", ratio(cpu[1], cpu[0]));
+    if (g_server > 0) {
+        std::printf("BENCH BoardIdleServerCpuRatio %.2f x\n", ratio(serverCpu[1], serverCpu[0]));
+        std::printf("BENCH BoardIdleCpuWithServerRatio %.2f x\n", ratio(withServer[1], withServer[0]));
+    }
+    std::printf("BENCH BoardIdleWakeupsRatio %.2f x\n", ratio(wakeups[1], wakeups[0]));
     return 0;
 }
