@@ -57,6 +57,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using detail::BuildGeometry;
 using detail::Cell;
+using detail::kRemoved;
 using detail::kCovers;
 using detail::kLeftOf;
 using detail::kRightOf;
@@ -271,7 +272,8 @@ struct Solver::Impl {
     std::vector<uint64_t> reach, seen, chainBits;
     std::vector<int> chainStack;
     // The looser game's state (see LooseClears).
-    // loose[t].gone: 0 present and not yet free, 1 gone, 2 present and free (queued once).
+    // loose[t].gone: 0 present and not yet free, 1 taken, 2 present and free (queued once), kRemoved
+    // gone before the game (an odd value: gone either way; 1 or 2: ready to be a partner).
     std::vector<Cell> loose;
     std::vector<uint8_t> looseUnlocked;
     std::vector<int> looseFree, looseQueue;
@@ -392,7 +394,7 @@ bool Solver::Impl::Setup(const Position& position) {
     std::unordered_map<int, int> groupOfClass;
     for (size_t t = 0; t < n; ++t) {
         removed[t] = tiles[t].removed;
-        cells[t].gone = removed[t];
+        cells[t].gone = removed[t] ? kRemoved : 0;
         const auto [it, added] = groupOfClass.try_emplace(MatchClass(tiles[t].face), static_cast<int>(groupOfClass.size()));
         group[t] = it->second;
     }
@@ -440,7 +442,7 @@ bool Solver::Impl::Setup(const Position& position) {
 void Solver::Impl::Remove(int t) {
     const size_t s = static_cast<size_t>(t);
     removed[s] = 1;
-    cells[s].gone = 1;
+    cells[s].gone = kRemoved;
     SetFree(s, 0);
     MarkDirty(group[s]);
     --remaining;
@@ -1108,7 +1110,7 @@ void Solver::Impl::LooseTakeWithMate(int t, int slot, int& rest) {
     bool mateReady = false;
     for (int i = 0; i < 3; ++i) {
         const int u = mates[i];
-        mateReady = mateReady || (((ways >> i) & 1) && !Gone(u) && loose[static_cast<size_t>(u)].gone != 0);
+        mateReady = mateReady || (((ways >> i) & 1) && static_cast<uint8_t>(loose[static_cast<size_t>(u)].gone - 1) < 2);
     }
     if (!mateReady) return;
     LooseTake(t, rest);
@@ -1130,7 +1132,7 @@ void Solver::Impl::LooseTake(int t, int& rest) {
     for (int i = geo.holdsStart[s]; i < geo.holdsStart[s + 1]; ++i) {
         const int e = geo.holds[static_cast<size_t>(i)];
         Cell& c = loose[static_cast<size_t>(e >> 2)];
-        if (c.gone == 1) continue;
+        if (c.gone & 1) continue;
         --c.by[static_cast<size_t>(e & 3)];
         if (c.gone == 0 && CellFree(c)) {
             c.gone = 2;

@@ -37,12 +37,13 @@ struct Geometry {
 // The ways one tile holds another up, as Geometry::holds numbers them.
 inline constexpr int kCovers = 0, kLeftOf = 1, kRightOf = 2;
 
-// A tile's place in the search: whether it is gone, and how many present tiles hold it up each way.
-// Four bytes, so that the looser game copies a board in one go.
+// A tile's place in the search: whether it is gone (kRemoved), and how many present tiles hold it up
+// each way. Four bytes, so that the looser game copies a board in one go.
 struct Cell {
     uint8_t gone = 0;
     std::array<uint8_t, 3> by{};  // indexed by kCovers, kLeftOf, kRightOf
 };
+inline constexpr uint8_t kRemoved = 3;
 
 void BuildGeometry(const std::vector<SolverTile>& tiles, Geometry& g);
 // Whether the tiles stand on the places the geometry was built from.
