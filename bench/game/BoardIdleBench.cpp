@@ -76,19 +76,6 @@ using virtualx::StartXServer;
 using virtualx::StopXServer;
 using virtualx::XServer;
 
-// User and system time of this process, seconds.
-struct CpuSplit {
-    double user = 0;
-    double system = 0;
-};
-
-CpuSplit OwnCpu() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return {static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6,
-            static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6};
-}
-
 // The time every thread of another process has run, seconds (0 when it cannot be read): the first field
 // of each thread's schedstat, in nanoseconds, where /proc/<pid>/stat counts whole clock ticks, too coarse
 // for a server that works a fraction of a millisecond a second.
@@ -140,8 +127,7 @@ bool Turn(int engine, double seconds, Rest& out) {
     game.ChangeState(kStateMahjonggEasy);
     // Under callgrind the mixer's thread, slowed fiftyfold, plays the deal's sound on past three seconds.
     appbench::RunLoop(game, appbench::CountingInstructions() ? 8.0 : 3.0);
-    const double cpu = appbench::CpuSeconds(RUSAGE_SELF);
-    const CpuSplit split = OwnCpu();
+    const appbench::CpuTimes cpu = appbench::CpuSplit(RUSAGE_SELF);
     const double serverCpu = ProcessCpuSeconds(g_server);
     const long wakeups = appbench::ContextSwitches(RUSAGE_SELF);
     const unsigned presents = MIVOR::GetCurrFrame();
@@ -152,10 +138,10 @@ bool Turn(int engine, double seconds, Rest& out) {
     appbench::DumpCount(engine ? "BoardIdleInstructionsPerTickGL" : "BoardIdleInstructionsPerTick",
                         game.Play().Clock().Seconds() - ticks);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    out.cpuPercent = 100.0 * (appbench::CpuSeconds(RUSAGE_SELF) - cpu) / wall;
-    const CpuSplit splitAfter = OwnCpu();
-    out.userPercent = 100.0 * (splitAfter.user - split.user) / wall;
-    out.systemPercent = 100.0 * (splitAfter.system - split.system) / wall;
+    const appbench::CpuTimes cpuAfter = appbench::CpuSplit(RUSAGE_SELF);
+    out.userPercent = 100.0 * (cpuAfter.user - cpu.user) / wall;
+    out.systemPercent = 100.0 * (cpuAfter.system - cpu.system) / wall;
+    out.cpuPercent = out.userPercent + out.systemPercent;
     out.serverCpuPercent = 100.0 * (ProcessCpuSeconds(g_server) - serverCpu) / wall;
     out.wakeupsPerSecond = static_cast<double>(appbench::ContextSwitches(RUSAGE_SELF) - wakeups) / wall;
     out.presentsPerSecond = static_cast<double>(MIVOR::GetCurrFrame() - presents) / wall;

@@ -34,11 +34,22 @@ inline void PrepareEnvironment() {
 }
 
 // User and system time of the process (RUSAGE_SELF) or the calling thread (RUSAGE_THREAD), seconds.
-inline double CpuSeconds(int who) {
+struct CpuTimes {
+    double user = 0;
+    double system = 0;
+};
+
+inline CpuTimes CpuSplit(int who) {
     rusage usage{};
     getrusage(who, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6,
+            static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6};
+}
+
+// The two together.
+inline double CpuSeconds(int who) {
+    const CpuTimes t = CpuSplit(who);
+    return t.user + t.system;
 }
 
 // How often the process (RUSAGE_SELF, every thread it has run) or the calling thread (RUSAGE_THREAD) went
