@@ -22,7 +22,8 @@
 //   BoardIdleCpuRatio, BoardIdleWakeupsRatio  GL over software
 //   BoardIdleServerCpuRatio, BoardIdleCpuWithServerRatio  the same of the X server, and of the game and
 //                                  the X server together (what showing the board costs the machine)
-// Arguments: the seconds measured per turn (15) and the turns per engine (3).
+// Arguments: the seconds measured per turn (15) and the turns per engine (3). SORVALY_BENCH_ENGINE=software
+// or gl measures that engine alone (to profile one, with perf say); there are no ratios then.
 // Under callgrind (scripts/run-bench.sh runs it so where valgrind is installed) each turn at rest is also
 // counted in instructions (InstructionCount.h):
 //   BoardIdleInstructionsPerTick[GL]  the game thread's per clock tick (it draws and presents)
@@ -177,11 +178,17 @@ int main(int argc, char** argv) {
     MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
     MIVOR::detail::SetDialogDriver([](LuDirectXDialog& dialog) { dialog.EndDialog(1); });
 
+    bool measured[2] = {true, true};
+    if (const char* only = std::getenv("SORVALY_BENCH_ENGINE")) {
+        measured[0] = std::strcmp(only, "gl") != 0;
+        measured[1] = std::strcmp(only, "software") != 0;
+    }
     std::vector<Rest> runs[2];
     for (int turn = 0; turn < turns; ++turn) {
         // Which engine goes first changes every turn, so that neither always follows the other.
         for (int i = 0; i < 2; ++i) {
             const int engine = (turn + i) % 2;
+            if (!measured[engine]) continue;
             Rest r;
             if (!Turn(engine, seconds, r)) {
                 StopXServer(server);
@@ -199,8 +206,9 @@ int main(int argc, char** argv) {
     StopXServer(server);
 
     const auto ratio = [](double gl, double software) { return software > 0 ? gl / software : -1.0; };
-    double cpu[2], serverCpu[2], withServer[2], wakeups[2];
+    double cpu[2] = {}, serverCpu[2] = {}, withServer[2] = {}, wakeups[2] = {};
     for (int engine = 0; engine < 2; ++engine) {
+        if (!measured[engine]) continue;
         std::vector<double> c, u, s, x, cx, w, p;
         double user = 0, system = 0;
         for (const Rest& r : runs[engine]) {
@@ -229,6 +237,11 @@ int main(int argc, char** argv) {
         std::printf("BENCH BoardIdleWakeupsPerSecond%s %.2f 1/s\n", suffix, wakeups[engine]);
         std::printf("BENCH BoardIdlePresentsPerSecond%s %.2f 1/s\n", suffix, Median(p));
     }
+    if (!measured[0] || !measured[1]) return 0;
+    // The turns are taken in pairs, one of each engine: in how many the GL engine cost less.
+    int cheaper = 0;
+    for (int turn = 0; turn < turns; ++turn) cheaper += runs[1][turn].cpuPercent < runs[0][turn].cpuPercent;
+    std::fprintf(stderr, "the GL engine cost less CPU in %d of %d turns\n", cheaper, turns);
     std::printf("BENCH BoardIdleCpuRatio %.2f x\n", ratio(cpu[1], cpu[0]));
     if (g_server > 0) {
         std::printf("BENCH BoardIdleServerCpuRatio %.2f x\n", ratio(serverCpu[1], serverCpu[0]));

@@ -462,7 +462,8 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     }
     // Pixels outside the changed rectangles, and those of them that differ from nothing, are the same
     // on both sides: a joined rectangle may take them along where the back buffer's CPU copy holds them.
-    std::vector<LuRect> differing;
+    std::vector<LuRect>& differing = dev.presentRects;
+    differing.clear();
     for (const LuRect& changed : dev.unpresented.Rects()) {
         const LuRect r = front->DifferenceOnCpu(*back, changed.Intersection(screen));
         if (!r.IsRectEmpty()) differing.push_back(r);
@@ -470,7 +471,7 @@ bool PresentFromCpu(Trivex* back, Trivex* front, CSize size, CSize logical) {
     constexpr int64_t kJoinSlack = 256;
     JoinClose(differing, kJoinSlack, [&](const LuRect& r) { return back->HoldsOnCpu(r); });
     uint64_t drawn = 0;
-    std::vector<uint32_t> xrgb;
+    std::vector<uint32_t>& xrgb = dev.presentPixels;
     for (const LuRect& r : differing) {
         if (!front->TakeFromCpu(*back, r)) continue;
         const LuRect out(box.area.left + r.left * k, box.area.top + r.top * k, box.area.left + r.right * k,

@@ -92,6 +92,11 @@ struct Device {
     uint64_t presents = 0;
     // Window pixels drawn by the last present (the whole window unless only a part was drawn).
     uint64_t lastPresentPixels = 0;
+    // A present from the CPU copies: the rectangles that differ and the window pixels put, kept from
+    // one present to the next (at rest the game wakes once a second, and an allocation then costs the
+    // allocator's walk of its cold free lists).
+    std::vector<LuRect> presentRects;
+    std::vector<uint32_t> presentPixels;
     int presentedWidth = 0;
     int presentedHeight = 0;
     std::vector<Trivex*> surfaces;

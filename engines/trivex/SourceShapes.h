@@ -2,11 +2,15 @@
 // drawn again at every clock tick from the same glyph rectangles of a sheet, most of whose pixels are
 // see-through: a blit on the CPU copies walks only the drawn pixels of its rectangle, found once.
 // A draw cache: the surface forgets it whenever its pixels or their alpha change.
+//
+// At rest the game wakes once a second to redraw the clock, and finds its caches cold: every shape
+// lives in three flat arrays (the rectangles, the runs, the pixel values), not in a node and two
+// buffers of its own, so that a line of text reads a few neighbouring cache lines.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "common/Geometry.h"
@@ -36,14 +40,14 @@ public:
         // more is drawn the runs are not kept (reading the values beside the destination would cost
         // more than testing each source pixel).
         bool sparse = false;
-        std::vector<Run> runs;  // rows top-down, left to right within a row
-        std::vector<uint32_t> values;
+        std::span<const Run> runs;  // rows top-down, left to right within a row
+        const uint32_t* values = nullptr;
     };
 
     // The drawn pixels (alpha above kFaintestAlpha) of `area` of `pixels` (RGBA, `width` a row), from
     // the cache or found now; `area` is at most 65,535 pixels across and down (the blits on the CPU
-    // are far smaller). The reference holds until the next call or Forget.
-    const Shape& Of(const LuRect& area, const uint32_t* pixels, int width);
+    // are far smaller). The shape holds until the next call or Forget.
+    Shape Of(const LuRect& area, const uint32_t* pixels, int width);
     void Forget();
 
 private:
@@ -51,17 +55,25 @@ private:
         int left, top, right, bottom;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
+    struct Entry {
+        Key key;
+        bool sparse;
+        uint32_t firstRun;
+        uint32_t runCount;
     };
+    static size_t Hash(const Key& k);
+    Shape ShapeOf(const Entry& e) const;
     // Past this many pixels kept, the cache starts again (a surface blitted from everywhere once).
     static constexpr size_t kMaxPixels = size_t{1} << 16;
     // After this many rectangles found mostly drawn and none sparse, the surface is taken for one
     // drawn all over (a sheet of opaque keyed pieces): its blits stop looking their rectangles up.
     static constexpr int kDenseBeforeNotAsking = 8;
 
-    std::unordered_map<Key, Shape, KeyHash> shapes_;
-    size_t pixelsKept_ = 0;
+    // Open addressing: each slot an entry's index plus one, 0 empty; kept at most half full.
+    std::vector<uint32_t> slots_;
+    std::vector<Entry> entries_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> values_;
     int denseFound_ = 0;
     int sparseFound_ = 0;
 };

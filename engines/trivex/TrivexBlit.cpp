@@ -35,8 +35,9 @@ uint32_t AddSaturatedPair(uint32_t x, uint32_t y) {
 
 // What blending the colour of `s` over `d` by the source's alpha `a` gives: the source weighed by its
 // alpha plus the destination by the rest, each product rounded on its own as the software rasteriser
-// the game meets most rounds it (GPUs round each to the nearest, which is at most one away).
-uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
+// the game meets most rounds it (GPUs round each to the nearest, which is at most one away). Inlined
+// into the blit's loops: the call cost as much as the blend.
+[[gnu::always_inline]] inline uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
     const uint32_t redBlue = AddSaturatedPair(MulNormalizedPair(s & 0x00FF00FF, a), MulNormalizedPair(d & 0x00FF00FF, 255 - a));
     const uint32_t green = AddSaturatedPair(MulNormalizedPair(s >> 8 & 0xFF, a), MulNormalizedPair(d >> 8 & 0xFF, 255 - a));
     return redBlue | green << 8;
@@ -63,14 +64,14 @@ bool Trivex::BlitOnCpu(Trivex* src, const LuRect& d, const LuRect& s, bool opaqu
     const bool copyAll = opaque || (!src->keyed_ && !src->hasAlpha_);
     // The rows whose pixels changed (a clock redrawing the same time changes none).
     int firstChanged = s.Height(), lastChanged = -1;
-    const SourceShapes::Shape* shape = copyAll || src == this ? nullptr : &src->shapes_.Of(s, src->pixels_.data(), src->width_);
-    if (shape && shape->sparse) {
+    const SourceShapes::Shape shape = copyAll || src == this ? SourceShapes::Shape{} : src->shapes_.Of(s, src->pixels_.data(), src->width_);
+    if (shape.sparse) {
         // Only the source's drawn pixels, rows top-down.
         uint32_t* const origin = &pixels_[Index(d.left, d.top)];
         const size_t stride = static_cast<size_t>(width_);
-        for (const SourceShapes::Run& run : shape->runs) {
+        for (const SourceShapes::Run& run : shape.runs) {
             uint32_t* to = origin + run.y * stride + run.x;
-            const uint32_t* from = &shape->values[run.first];
+            const uint32_t* from = shape.values + run.first;
             uint32_t differs = 0;
             for (uint32_t i = 0; i < run.length; ++i) {
                 const uint32_t out = DrawnOver(from[i], to[i]);
