@@ -35,11 +35,16 @@ export XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=x11 QT_QPA_PLATFORM=xcb
 # Under AddressSanitizer: whole stacks for each allocation, so that a leak in a desktop library (Qt's
 # session bus thread) shows that library and its suppression applies; the fast unwinder stops in Qt.
 # Not with the GL engine: Mesa's shader compiler registers its code's unwind tables holding the unwinder's
-# lock, and an allocation in there, unwound the slow way, waits for that lock for ever.
+# lock, and an allocation in there, unwound the slow way, waits for that lock for ever. The GL engine
+# switched off (SORVALY_NO_GL=1) is never loaded, and Mesa with it: the game asked for it falls back to
+# the software engine, and its stacks are whole like any other's.
+slow_unwind=1
 case " $* " in
-  *" --engine=opengl "*) ;;
-  *) [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" ;;
+  *" --engine=opengl "*) [ "${SORVALY_NO_GL:-}" = 1 ] || slow_unwind=0 ;;
 esac
+if [ -n "${ASAN_OPTIONS:-}" ] && [ "$slow_unwind" = 1 ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 unset WAYLAND_DISPLAY
 # Keys go to the focused window, and without a window manager nothing gives the dialog the focus.
 # openbox may take seconds to come up on a loaded machine (the tests run two at a time); one that ended
