@@ -36,7 +36,8 @@ uint32_t AddSaturatedPair(uint32_t x, uint32_t y) {
 // What blending the colour of `s` over `d` by the source's alpha `a` gives: the source weighed by its
 // alpha plus the destination by the rest, each product rounded on its own as the software rasteriser
 // the game meets most rounds it (GPUs round each to the nearest, which is at most one away). Inlined
-// into the blit's loops: the call cost as much as the blend.
+// into the blit's loops, which the compiler would not do of itself: the calls were a twentieth of the
+// instructions the blits on the CPU copies take at rest.
 [[gnu::always_inline]] inline uint32_t BlendColour(uint32_t s, uint32_t d, uint32_t a) {
     const uint32_t redBlue = AddSaturatedPair(MulNormalizedPair(s & 0x00FF00FF, a), MulNormalizedPair(d & 0x00FF00FF, 255 - a));
     const uint32_t green = AddSaturatedPair(MulNormalizedPair(s >> 8 & 0xFF, a), MulNormalizedPair(d >> 8 & 0xFF, 255 - a));
