@@ -1,11 +1,12 @@
 // Paths, the game's folders, whole-file reading and atomic replacement.
 //
-// Index: name helpers; ResolvePath; the game's folders; ReadFile / WriteFileAtomic; ListFiles;
+// Index: name helpers; ResolvePath; the game's folders; ReadFile / MakeTemporaryFor / WriteFileAtomic; ListFiles;
 // RemoveLeftoverTemporaries.
 #include "common/Files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ LuString CreatedFolder(std::string path, std::string& last, std::mutex& mutex) {
     return folder;
 }
 
-// The temporary files of WriteFileAtomic: "<target>" + kTempMark + six characters from mkstemp.
+// The temporary files of a replacement (MakeTemporaryFor): "<target>" + kTempMark + six characters from mkstemp.
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr size_t kTempRandom = 6;
 
@@ -93,6 +94,17 @@ bool IsTemporaryName(std::string_view name) {
     if (tail.substr(0, kTempMark.size()) != kTempMark) return false;
     return std::all_of(tail.begin() + kTempMark.size(), tail.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary file at `path` unless a process holds its lock (MakeTemporaryFor): one that
+// died let go of it with its descriptors.
+bool RemoveUnlessWritten(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    const bool removed = free && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 int RemoveTemporariesIn(const std::string& dir, int depth) {
@@ -108,7 +120,7 @@ int RemoveTemporariesIn(const std::string& dir, int depth) {
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             folders.push_back(path + "/");
-        } else if (S_ISREG(st.st_mode) && IsTemporaryName(name) && ::unlink(path.c_str()) == 0) {
+        } else if (S_ISREG(st.st_mode) && IsTemporaryName(name) && RemoveUnlessWritten(path)) {
             ++removed;
         }
     }
@@ -318,12 +330,28 @@ bool ReadFile(std::string_view path, std::string& contents) {
     return ok;
 }
 
+int MakeTemporaryFor(const std::string& target, std::string& temporary) {
+    // Another copy's sweep may find the file between its making and its locking, and remove it: then
+    // the descriptor names no file any more, and another is made.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = target + std::string(kTempMark) + std::string(kTempRandom, 'X');
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Where the file system keeps no locks the file goes unlocked, as any file did before.
+        ::flock(fd, LOCK_EX);
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 bool WriteFileAtomic(std::string_view path, std::string_view contents) {
     const std::string target = ResolvePath(path);
     if (target.empty() || target.back() == '/') return false;
     const std::string dir = ExtractDirectory(target);
-    std::string temp = target + std::string(kTempMark) + std::string(kTempRandom, 'X');
-    int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = MakeTemporaryFor(target, temp);
     if (fd < 0) return false;
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0644 under the umask.
@@ -342,13 +370,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents) {
         mode &= ~mask;
     }
 
+    // Renamed before it is closed: closing lets go of the lock that keeps another copy of the game,
+    // starting meanwhile, from taking it for a leftover. Once fsync has answered, the contents are on
+    // the disk whatever close says.
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
+    if (!ok) return false;
     // Make the rename itself durable; failing to sync the folder does not undo the replacement.
     int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

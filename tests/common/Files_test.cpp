@@ -214,6 +214,40 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTemporaryFilesOfInterruptedReplace
     EXPECT_EQ(COMMON::RemoveLeftoverTemporaries(dir + "/missing"), 0);
 }
 
+TEST(RemoveLeftoverTemporaries, KeepsTheTemporariesAnotherCopyOfTheGameIsStillWriting) {
+    // A second copy of the game starting while the first writes its settings, or renders its music for
+    // seconds, must not take the first one's file for a leftover.
+    const std::string dir = testdirs::MakeTempDir("written");
+    const std::string target = dir + "/settings.ini";
+    std::string temporary;
+    const int fd = COMMON::MakeTemporaryFor(target, temporary);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(temporary.rfind(target + ".tmp-", 0), 0u) << temporary;
+    ASSERT_EQ(::write(fd, "half", 4), 4);
+    const int kept = ::dup(fd);  // as the music cache keeps it while its encoder closes the first
+    ::close(fd);
+    EXPECT_EQ(COMMON::RemoveLeftoverTemporaries(dir), 0);
+    EXPECT_EQ(testdirs::ReadText(temporary), "half");
+    // Renamed into place while still held, it was never a leftover.
+    const std::string second = dir + "/other.ini";
+    ASSERT_EQ(::rename(temporary.c_str(), second.c_str()), 0);
+    ::close(kept);
+    EXPECT_EQ(COMMON::RemoveLeftoverTemporaries(dir), 0);
+    EXPECT_EQ(testdirs::ReadText(second), "half");
+
+    // The writer gone (its descriptors closed, as when its process dies), the file is a leftover.
+    const int dead = COMMON::MakeTemporaryFor(target, temporary);
+    ASSERT_GE(dead, 0);
+    ::close(dead);
+    EXPECT_EQ(COMMON::RemoveLeftoverTemporaries(dir), 1);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(COMMON::WriteFileAtomic(target, "whole"));
+    EXPECT_EQ(testdirs::ReadText(target), "whole");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
 TEST(ListFiles, MatchesPatternsWithoutRegardToCaseAndSorts) {
     const std::string dir = testdirs::MakeTempDir("list");
     for (const char* f : {"b.plr", "A.PLR", "c.plr.bak", "notes.txt", "x.plr.plr", ".plr"}) testdirs::WriteText(dir + "/" + f, "");

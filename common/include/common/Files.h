@@ -66,9 +66,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents);
 // The names (not paths) of the files in `directory` whose names match `pattern` ("*.plr"; '*' and '?',
 // without regard to case), sorted.
 std::vector<LuString> ListFiles(std::string_view directory, std::string_view pattern);
-// Removes the temporary files WriteFileAtomic leaves behind when the process dies half way through a
-// replacement, in `folder` and its subfolders (a few levels deep). The files they were to replace are
-// untouched. Called at start-up, before anything is read; answers the number removed.
+// Makes the temporary file that is to replace `target` ("<target>.tmp-" and six characters), open for
+// reading and writing, and locked against RemoveLeftoverTemporaries for as long as the descriptor
+// answered (or a duplicate of it) stays open. `temporary` receives its path. -1 when it cannot be made.
+int MakeTemporaryFor(const std::string& target, std::string& temporary);
+// Removes the temporary files a replacement leaves behind when its process dies half way through, in
+// `folder` and its subfolders (a few levels deep); those still being written (another copy of the game
+// may be running) are kept. The files they were to replace are untouched. Called at start-up, before
+// anything is read; answers the number removed.
 int RemoveLeftoverTemporaries(std::string_view folder);
 
 }  // namespace COMMON

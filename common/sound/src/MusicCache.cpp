@@ -322,6 +322,7 @@ struct Rendering {
     FLAC__StreamMetadata* comment = nullptr;
     FLAC__StreamMetadata* padding = nullptr;
     std::string temporary;
+    int lock = -1;
 
     ~Rendering()
     {
@@ -335,6 +336,8 @@ struct Rendering {
             FLAC__metadata_object_delete(padding);
         if (!temporary.empty())
             std::remove(temporary.c_str());
+        if (lock >= 0)
+            ::close(lock);
         if (player)
             delete_fluid_player(player);
         if (synth)
@@ -379,11 +382,14 @@ std::string Render(const Job& job, const std::atomic<bool>& cancel)
     // The folder may be missing or unwritable, or a file may stand in its way: found out before the
     // synthesizer is made.
     COMMON::MakeDirectory(COMMON::ExtractDirectory(job.file));
-    std::string temporary = job.file + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = COMMON::MakeTemporaryFor(job.file, temporary);
     if (fd < 0)
         return std::string("cannot be written: ") + std::strerror(errno);
     r.temporary = temporary;
+    // The encoder closes its descriptor when it finishes; the file stays locked against another copy
+    // of the game sweeping leftovers until it is renamed into place.
+    r.lock = ::dup(fd);
     FILE* out = ::fdopen(fd, "w+b");
     if (!out) {
         ::close(fd);
