@@ -26,8 +26,9 @@ fi
 # tile costs anything at rest, and whether the GL engine costs more than the software engine at rest,
 # differences too small or too noisy for CPU time on a shared machine to show; and a full redraw, whose time
 # differs by half from one machine to the next. The figures are the game thread's (the dumps ending in -01):
-# slowed fiftyfold under valgrind, the music cache's renderer (the intro's tune, asked for at the start) and
-# the mixer's thread run on through the stretches, where natively they are done seconds before. That no
+# slowed fiftyfold under valgrind, the mixer's thread (and in the game benchmark the music cache's renderer,
+# the intro's tune asked for at the start) run on through the stretches, where natively they are done
+# seconds before. That no
 # other thread wakes more at rest is what GameWakeupsPerSecond[Selected] and BoardIdleWakeupsRatio show.
 count_instructions() {   # <bench> <ratio>... -- <arguments>
   local bench=$1; shift

@@ -1,12 +1,12 @@
-// The game at rest with a board showing, on each engine in turn: the software engine and the GL engine
-// (on whatever GL the machine has: Mesa's software rasteriser here), with the generated data, music
-// off, the clock ticking every second. The game runs as a player's does, in a window on an X server:
-// a virtual one (Xvfb) the benchmark starts for itself, where the GL engine presents through GLX; when
-// Xvfb cannot be started, or with SORVALY_BENCH_OFFSCREEN=1, on SDL's offscreen driver instead (GL on
-// an EGL pbuffer), which the output says. The engines take turns, a fresh game each turn, so that both
-// meet the same load on a shared machine; each turn deals MAHJONGG_EASY, rests three seconds (the sound
-// library closes its mixer two seconds after the last sound) and is then measured. Figures, medians
-// over the turns:
+// The game at rest with a board showing, on each engine: the software engine and the GL engine (on
+// whatever GL the machine has: Mesa's software rasteriser here), with the generated data, music off, the
+// clock ticking every second. The game runs as a player's does, in a window on an X server: a virtual one
+// (Xvfb) the benchmark starts for each engine, where the GL engine presents through GLX; when Xvfb cannot
+// be started, or with SORVALY_BENCH_OFFSCREEN=1, on SDL's offscreen driver instead (GL on an EGL pbuffer),
+// which the output says. Each turn starts a fresh game of each engine at once, each in a process of its
+// own: both deal MAHJONGG_EASY, rest three seconds (the sound library closes its mixer two seconds after
+// the last sound) and are then measured over the same seconds, so that the machine's other work weighs
+// on both alike. Figures, medians over the turns:
 //   BoardIdleCpuPercent[GL]        CPU time of the game's process (every thread, the GL driver's
 //                                  included) per wall time, in % of one core
 //   BoardIdleUserCpuPercent[GL]    the part of it spent in the process's own code and libraries
@@ -30,6 +30,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,11 +109,13 @@ const TrivexHooks* GlHooks() {
     return hooks ? hooks() : nullptr;
 }
 
+// The X server the game of this process draws on (0 on SDL's offscreen driver).
 pid_t g_server = 0;
 
 // One turn: a fresh game on `engine` (0 software, 1 GL) with a board showing, measured for `seconds`.
-// False when the game or the asked engine did not start.
-bool Turn(int engine, double seconds, Rest& out) {
+// `rested` is called once the game has settled and before it is measured (the two engines' games wait
+// there for each other). False when the game or the asked engine did not start.
+bool Turn(int engine, double seconds, Rest& out, const std::function<bool()>& rested) {
     LuReg("Mivor").PutDword("Engine", static_cast<uint32_t>(engine));
     MIVOR::detail::ForgetEngineChoice();
     Roviz game;
@@ -128,6 +133,10 @@ bool Turn(int engine, double seconds, Rest& out) {
     game.ChangeState(kStateMahjonggEasy);
     // Under callgrind the mixer's thread, slowed fiftyfold, plays the deal's sound on past three seconds.
     appbench::RunLoop(game, appbench::CountingInstructions() ? 8.0 : 3.0);
+    if (!rested()) {
+        game.Uninit();
+        return false;
+    }
     const appbench::CpuTimes cpu = appbench::CpuSplit(RUSAGE_SELF);
     const double serverCpu = ProcessCpuSeconds(g_server);
     const long wakeups = appbench::ContextSwitches(RUSAGE_SELF);
@@ -151,8 +160,112 @@ bool Turn(int engine, double seconds, Rest& out) {
                      hooks->partialPresents(), static_cast<unsigned long long>(hooks->lastPresentPixels()));
     }
     game.Uninit();
-    MIVOR::detail::ResetSceneState();
     return true;
+}
+
+// One engine's game in a process of its own, on the X server `server` (none: SDL's offscreen driver),
+// with a user folder of its own (the two games must not write one settings file). It tells `ready` when
+// its game has settled, waits for a byte on `go`, and writes its Rest to `results`.
+struct Side {
+    pid_t pid = -1;
+    int ready = -1;
+    int go = -1;
+    int results = -1;
+};
+
+Side StartSide(int engine, double seconds, const XServer& server) {
+    int ready[2], go[2], results[2];
+    if (pipe(ready) != 0) return {};
+    if (pipe(go) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return {};
+    }
+    if (pipe(results) != 0) {
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+        return {};
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        close(go[1]);
+        close(results[0]);
+        char folder[] = "/tmp/sorvaly-bench.XXXXXX";
+        if (!mkdtemp(folder)) _exit(1);
+        setenv("SORVALY_USER_DIR", folder, 1);
+        if (server.pid > 0) {
+            setenv("DISPLAY", server.display.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            g_server = server.pid;
+        } else {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        COMMON::ReloadSettings();
+        LuReg("Mivor").Put("Windowed", true);
+        // Music off as a player turns it off, before the game starts: its tune is not rendered into
+        // the music cache then, which would take seconds of a core in the first turn.
+        LuReg().PutDword("EnableMusic", 0);
+        MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
+        MIVOR::detail::SetDialogDriver([](LuDirectXDialog& dialog) { dialog.EndDialog(1); });
+        const auto rested = [&] {
+            char c = 0;
+            return write(ready[1], "r", 1) == 1 && read(go[0], &c, 1) == 1;
+        };
+        Rest r;
+        const bool measured = Turn(engine, seconds, r, rested);
+        const bool sent = measured && write(results[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::fflush(nullptr);
+        _exit(sent ? 0 : 1);
+    }
+    close(ready[1]);
+    close(go[0]);
+    close(results[1]);
+    if (pid < 0) {
+        for (int fd : {ready[0], go[1], results[0]}) close(fd);
+        return {};
+    }
+    return {pid, ready[0], go[1], results[0]};
+}
+
+// Ends a side: its pipes closed (a game still waiting for the word then stops), its process waited for.
+void EndSide(Side& side) {
+    for (int* fd : {&side.ready, &side.go, &side.results}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    if (side.pid > 0) waitpid(side.pid, nullptr, 0);
+    side.pid = -1;
+}
+
+// One turn of each engine asked for, at the same time, each game in its own process on its own X
+// server: both are measured over the same seconds, so that what the machine does meanwhile weighs on
+// both alike (taken one after the other, a turn's cost varied twofold with the machine's load, more
+// than the engines differ). False when a game did not start.
+bool TurnSideBySide(const bool measured[2], double seconds, const XServer servers[2], Rest out[2]) {
+    Side sides[2];
+    bool ok = true;
+    for (int engine = 0; engine < 2 && ok; ++engine) {
+        if (!measured[engine]) continue;
+        sides[engine] = StartSide(engine, seconds, servers[engine]);
+        ok = sides[engine].pid > 0;
+    }
+    // Measured once both have settled.
+    char c = 0;
+    for (int engine = 0; engine < 2 && ok; ++engine) {
+        if (measured[engine]) ok = read(sides[engine].ready, &c, 1) == 1;
+    }
+    for (int engine = 0; engine < 2 && ok; ++engine) {
+        if (measured[engine]) ok = write(sides[engine].go, "g", 1) == 1;
+    }
+    for (int engine = 0; engine < 2 && ok; ++engine) {
+        if (!measured[engine]) continue;
+        ok = read(sides[engine].results, &out[engine], sizeof out[engine]) == static_cast<ssize_t>(sizeof out[engine]);
+    }
+    for (Side& side : sides) EndSide(side);
+    return ok;
 }
 
 }  // namespace
@@ -160,50 +273,49 @@ bool Turn(int engine, double seconds, Rest& out) {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
     const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    XServer server;
-    const char* offscreen = std::getenv("SORVALY_BENCH_OFFSCREEN");
-    if (!offscreen || std::strcmp(offscreen, "1") != 0) server = StartXServer("1280x1024x24");
-    if (server.pid > 0) {
-        setenv("DISPLAY", server.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        g_server = server.pid;
-        std::fprintf(stderr, "measured in a window on a virtual X server (Xvfb %s)\n", server.display.c_str());
-    } else {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::fprintf(stderr, "measured on SDL's offscreen driver (no X server)\n");
-    }
-    appbench::PrepareEnvironment();
-    COMMON::ReloadSettings();
-    LuReg("Mivor").Put("Windowed", true);
-    MIVOR::detail::SetPluginFolder(appbench::ExecutableFolder() + "../bin");
-    MIVOR::detail::SetDialogDriver([](LuDirectXDialog& dialog) { dialog.EndDialog(1); });
-
     bool measured[2] = {true, true};
     if (const char* only = std::getenv("SORVALY_BENCH_ENGINE")) {
         measured[0] = std::strcmp(only, "gl") != 0;
         measured[1] = std::strcmp(only, "software") != 0;
     }
+    // A virtual X server for each engine's game.
+    XServer servers[2];
+    const char* offscreen = std::getenv("SORVALY_BENCH_OFFSCREEN");
+    const bool onX = !offscreen || std::strcmp(offscreen, "1") != 0;
+    for (int engine = 0; engine < 2 && onX; ++engine) {
+        if (measured[engine]) servers[engine] = StartXServer("1280x1024x24");
+    }
+    const auto stopServers = [&] {
+        for (const XServer& server : servers) StopXServer(server);
+    };
+    const bool haveServers = (!measured[0] || servers[0].pid > 0) && (!measured[1] || servers[1].pid > 0);
+    if (!haveServers) {
+        stopServers();
+        servers[0] = servers[1] = {};
+    }
+    std::fprintf(stderr, "%s\n", haveServers ? "measured in a window on a virtual X server (Xvfb) of each engine's own"
+                                             : "measured on SDL's offscreen driver (no X server)");
+    appbench::PrepareEnvironment();
+
     std::vector<Rest> runs[2];
     for (int turn = 0; turn < turns; ++turn) {
-        // Which engine goes first changes every turn, so that neither always follows the other.
-        for (int i = 0; i < 2; ++i) {
-            const int engine = (turn + i) % 2;
+        Rest r[2];
+        if (!TurnSideBySide(measured, seconds, servers, r)) {
+            std::fprintf(stderr, "a turn did not run\n");
+            stopServers();
+            return 1;
+        }
+        for (int engine = 0; engine < 2; ++engine) {
             if (!measured[engine]) continue;
-            Rest r;
-            if (!Turn(engine, seconds, r)) {
-                StopXServer(server);
-                return 1;
-            }
             char server[64] = "";
-            if (g_server > 0) std::snprintf(server, sizeof server, " (X server %.3f %%)", r.serverCpuPercent);
+            if (haveServers) std::snprintf(server, sizeof server, " (X server %.3f %%)", r[engine].serverCpuPercent);
             std::fprintf(stderr, "turn %d %s: %.3f %% CPU (user %.3f, system %.3f)%s, %.2f wakeups/s, %.2f presents/s\n",
-                         turn, engine ? "GL" : "software", r.cpuPercent, r.userPercent, r.systemPercent, server,
-                         r.wakeupsPerSecond, r.presentsPerSecond);
-            runs[engine].push_back(r);
+                         turn, engine ? "GL" : "software", r[engine].cpuPercent, r[engine].userPercent,
+                         r[engine].systemPercent, server, r[engine].wakeupsPerSecond, r[engine].presentsPerSecond);
+            runs[engine].push_back(r[engine]);
         }
     }
-    MIVOR::detail::SetDialogDriver({});
-    StopXServer(server);
+    stopServers();
 
     const auto ratio = [](double gl, double software) { return software > 0 ? gl / software : -1.0; };
     double cpu[2] = {}, serverCpu[2] = {}, withServer[2] = {}, wakeups[2] = {};
@@ -233,7 +345,7 @@ int main(int argc, char** argv) {
         std::printf("BENCH BoardIdleCpuPercent%s %.3f %%\n", suffix, cpu[engine]);
         std::printf("BENCH BoardIdleUserCpuPercent%s %.3f %%\n", suffix, Median(u));
         std::printf("BENCH BoardIdleSystemCpuPercent%s %.3f %%\n", suffix, Median(s));
-        if (g_server > 0) std::printf("BENCH BoardIdleServerCpuPercent%s %.3f %%\n", suffix, serverCpu[engine]);
+        if (haveServers) std::printf("BENCH BoardIdleServerCpuPercent%s %.3f %%\n", suffix, serverCpu[engine]);
         std::printf("BENCH BoardIdleWakeupsPerSecond%s %.2f 1/s\n", suffix, wakeups[engine]);
         std::printf("BENCH BoardIdlePresentsPerSecond%s %.2f 1/s\n", suffix, Median(p));
     }
@@ -243,7 +355,7 @@ int main(int argc, char** argv) {
     for (int turn = 0; turn < turns; ++turn) cheaper += runs[1][turn].cpuPercent < runs[0][turn].cpuPercent;
     std::fprintf(stderr, "the GL engine cost less CPU in %d of %d turns\n", cheaper, turns);
     std::printf("BENCH BoardIdleCpuRatio %.2f x\n", ratio(cpu[1], cpu[0]));
-    if (g_server > 0) {
+    if (haveServers) {
         std::printf("BENCH BoardIdleServerCpuRatio %.2f x\n", ratio(serverCpu[1], serverCpu[0]));
         std::printf("BENCH BoardIdleCpuWithServerRatio %.2f x\n", ratio(withServer[1], withServer[0]));
     }
