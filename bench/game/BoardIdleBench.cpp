@@ -271,8 +271,14 @@ bool TurnSideBySide(const bool measured[2], double seconds, const XServer server
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 15.0;
-    const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // The numbers given, in order; flags meant for the other benchmarks ("--benchmark_color=false", which
+    // scripts/run-bench.sh gives every one) are not among them.
+    std::vector<double> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') numbers.push_back(std::atof(argv[i]));
+    }
+    const double seconds = numbers.size() > 0 && numbers[0] > 0 ? numbers[0] : 15.0;
+    const int turns = numbers.size() > 1 ? std::max(1, static_cast<int>(numbers[1])) : 3;
     bool measured[2] = {true, true};
     if (const char* only = std::getenv("SORVALY_BENCH_ENGINE")) {
         measured[0] = std::strcmp(only, "gl") != 0;
