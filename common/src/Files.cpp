@@ -100,7 +100,8 @@ bool IsTemporaryName(std::string_view name) {
 // died let go of it with its descriptors.
 bool RemoveUnlessWritten(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    // One that cannot be read (a file replaced that nobody could read) cannot be asked: it goes.
+    if (fd < 0) return errno == EACCES && ::unlink(path.c_str()) == 0;
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     const bool removed = free && ::unlink(path.c_str()) == 0;
     ::close(fd);
