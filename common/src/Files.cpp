@@ -1,7 +1,7 @@
 // Paths, the game's folders, whole-file reading and atomic replacement.
 //
-// Index: name helpers; ResolvePath; the game's folders; ReadFile / MakeTemporaryFor / WriteFileAtomic; ListFiles;
-// RemoveLeftoverTemporaries.
+// Index: name helpers; ResolvePath; the game's folders; IdentifyFile; ReadFile / MakeTemporaryFor / WriteFileAtomic;
+// ListFiles; RemoveLeftoverTemporaries.
 #include "common/Files.h"
 
 #include <dirent.h>
@@ -301,6 +301,14 @@ LuString GetModuleFileNameA(const void* /*module*/) {
     if (n <= 0) return {};
     buffer.resize(static_cast<size_t>(n));
     return LuString(std::move(buffer));
+}
+
+std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+    const std::string name(path);
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+                        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool ReadFile(std::string_view path, std::string& contents) {

@@ -310,6 +310,33 @@ TEST_F(StatisticsTest, ALossTakenBackLeavesTheSectionAsItWasAndOnlyTheLastLossCa
     }
 }
 
+TEST_F(StatisticsTest, TwoCopiesOfTheGamePlayingAtOnceKeepEachOthersGames) {
+    // Each copy has the file open; each records its games in turn.
+    RecordingHost otherHost;
+    GameStatistics other{otherHost};
+    const GAME_KIND turtle = Kind(kEasy, "Turtle");
+    ASSERT_TRUE(stats.RecordGame(turtle, true, 100));
+    ASSERT_TRUE(other.RecordGame(turtle, false, 50));
+    ASSERT_TRUE(stats.RecordGame(turtle, true, 200));
+    ASSERT_TRUE(other.RecordGame(turtle, true, 300));
+    SECTION s = Section("MAHJONGG_EASY", "Turtle");
+    EXPECT_EQ(s.Get("Wins"), "3");
+    EXPECT_EQ(s.Get("Lost"), "1");
+    EXPECT_EQ(s.Get("AverageScoreWins"), "200.000000");
+    EXPECT_EQ(stats.Summary(turtle, "Turtle"), other.Summary(turtle, "Turtle"));
+
+    // A loss is taken back only while it is the last thing counted, whichever copy counted after it.
+    ASSERT_TRUE(stats.RecordGame(turtle, false, 10));
+    ASSERT_TRUE(other.RecordGame(turtle, false, 20));
+    EXPECT_FALSE(stats.WithdrawLoss(turtle));
+    EXPECT_TRUE(other.WithdrawLoss(turtle));
+    s = Section("MAHJONGG_EASY", "Turtle");
+    EXPECT_EQ(s.Get("Lost"), "2");
+    EXPECT_EQ(s.Get("AverageScoreLost"), "30.000000");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(otherHost.messages.empty());
+}
+
 TEST_F(StatisticsTest, ClearingEmptiesTheFileOfEveryTypeAndForgetsTheOpenOne) {
     GAME_KIND wild = Kind(static_cast<int32_t>(GameType::Tool), "Turtle");
     wild.wildcard = true;

@@ -5,6 +5,8 @@
 // collapse, and each component that does not exist as written is matched without regard to case.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,17 @@ LuString GetModuleFileNameA(const void* module = nullptr);
 // The path functions below (MakeDirectory, exists, ReadFile, WriteFileAtomic, ListFiles) pass their
 // argument through ResolvePath first, so they accept the game's spelling.
 
+// What tells one version of a file from another without reading it.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the plain file at `path` (a path as the system takes it, not resolved); none when
+// there is none there.
+std::optional<FileIdentity> IdentifyFile(std::string_view path);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(std::string_view path, std::string& contents);
 // Replaces a file atomically: writes a temporary file in the same folder, flushes it to disk and

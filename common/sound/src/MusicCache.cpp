@@ -70,22 +70,11 @@ std::string Hex(uint64_t value)
     return text;
 }
 
-// What tells one version of a file from another without reading it.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    int64_t mtimeNs = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+using COMMON::FileIdentity;
 
 std::optional<FileIdentity> Identify(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size,
-                        int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return COMMON::IdentifyFile(path);
 }
 
 }  // namespace

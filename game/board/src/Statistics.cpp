@@ -261,11 +261,18 @@ LuString GameStatistics::FilePath(const GAME_KIND& kind) const {
 
 SECTION& GameStatistics::OpenKindSection(const GAME_KIND& kind) {
     const LuString path = FilePath(kind);
-    if (path != openPath_) {
+    // Another copy of the game playing at the same time may have recorded games in the file since it
+    // was read: read again, so that the next record adds to them rather than writing over them (unless
+    // a change of this copy's own has still to be written).
+    const bool changedOnDisk = path == openPath_ && writable_ && !unsaved_ && COMMON::IdentifyFile(path) != identity_;
+    if (path != openPath_ || changedOnDisk) {
         openPath_ = path;
         COMMON::MakeDirectory(folder_);
-        host_.Trace("Stats file: " + path + "\n");
+        if (!changedOnDisk) host_.Trace("Stats file: " + path + "\n");
+        file_ = LuInifile();
         writable_ = file_.Load(path) || !COMMON::exists(path);
+        identity_ = COMMON::IdentifyFile(path);
+        unsaved_ = false;
         if (!writable_) {
             // Something is there that cannot be read: keep it as it is rather than write over it.
             host_.Trace("Stats file \"" + path + "\" cannot be read; it is left as it is\n");
@@ -277,7 +284,9 @@ SECTION& GameStatistics::OpenKindSection(const GAME_KIND& kind) {
 
 bool GameStatistics::Save() {
     if (!writable_) return false;
-    if (file_.Save()) return true;
+    unsaved_ = !file_.Save();
+    identity_ = COMMON::IdentifyFile(openPath_);
+    if (!unsaved_) return true;
     host_.Trace("Stats file \"" + openPath_ + "\" cannot be written\n");
     host_.ErrorMessage(kMessageSaveFailed);
     return false;

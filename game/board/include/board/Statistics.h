@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "board/BoardHost.h"
+#include "common/Files.h"
 #include "common/Inifile.h"
 #include "common/Lists.h"
 #include "common/LuString.h"
@@ -110,6 +111,8 @@ private:
     LuString openPath_;       // the file `file_` holds; "" before the first open
     LuInifile file_;
     bool writable_ = false;   // false when the file exists but could not be read: it is never overwritten
+    bool unsaved_ = false;    // `file_` holds a change the last save could not write
+    std::optional<COMMON::FileIdentity> identity_;  // the file as last read or written
     bool qualified_ = false;
     uint32_t score_ = 0;
     // What the last loss counted replaced, for WithdrawLoss.
