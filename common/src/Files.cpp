@@ -102,8 +102,8 @@ bool RemoveUnlessWritten(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // One that cannot be read (a file replaced that nobody could read) cannot be asked: it goes.
     if (fd < 0) return errno == EACCES && ::unlink(path.c_str()) == 0;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    const bool removed = free && ::unlink(path.c_str()) == 0;
+    const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    const bool removed = unheld && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }

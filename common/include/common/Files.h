@@ -79,9 +79,10 @@ bool WriteFileAtomic(std::string_view path, std::string_view contents);
 // The names (not paths) of the files in `directory` whose names match `pattern` ("*.plr"; '*' and '?',
 // without regard to case), sorted.
 std::vector<LuString> ListFiles(std::string_view directory, std::string_view pattern);
-// Makes the temporary file that is to replace `target` ("<target>.tmp-" and six characters), open for
-// reading and writing, and locked against RemoveLeftoverTemporaries for as long as the descriptor
-// answered (or a duplicate of it) stays open. `temporary` receives its path. -1 when it cannot be made.
+// Makes the temporary file that is to replace `target` (a path as the system takes it, not resolved:
+// "<target>.tmp-" and six characters), open for reading and writing, and locked against
+// RemoveLeftoverTemporaries for as long as the descriptor answered (or a duplicate of it) stays open.
+// `temporary` receives its path. -1 when it cannot be made.
 int MakeTemporaryFor(const std::string& target, std::string& temporary);
 // Removes the temporary files a replacement leaves behind when its process dies half way through, in
 // `folder` and its subfolders (a few levels deep); those still being written (another copy of the game

@@ -72,11 +72,6 @@ std::string Hex(uint64_t value)
 
 using COMMON::FileIdentity;
 
-std::optional<FileIdentity> Identify(const std::string& path)
-{
-    return COMMON::IdentifyFile(path);
-}
-
 }  // namespace
 
 // ---- Decoding --------------------------------------------------------------------------------------
@@ -553,7 +548,7 @@ bool Enabled()
 
 std::string Key(std::string_view midi, const std::string& soundFont, int rate)
 {
-    const std::optional<FileIdentity> font = Identify(soundFont);
+    const std::optional<FileIdentity> font = COMMON::IdentifyFile(soundFont);
     if (!font)
         return {};
     int major = 0, minor = 0, micro = 0;
@@ -628,7 +623,7 @@ std::unique_ptr<Stream> Find(std::string_view tunePath, std::string_view midi, c
         return nullptr;
     const std::string file = SOUND::cache::FileFor(tunePath);
     if (auto known = g_jobs.ready.find(file); known != g_jobs.ready.end()) {
-        if (known->second.first == key && Identify(file) == known->second.second)
+        if (known->second.first == key && COMMON::IdentifyFile(file) == known->second.second)
             if (std::unique_ptr<Stream> stream = Stream::Open(file, key, rate))
                 return stream;
         g_jobs.ready.erase(known);
@@ -651,7 +646,7 @@ std::string Poll()
     const std::shared_ptr<Work> work = std::move(g_jobs.running);
     const Job& job = work->job;
     std::string readyKey;
-    const std::optional<FileIdentity> identity = Identify(job.file);
+    const std::optional<FileIdentity> identity = COMMON::IdentifyFile(job.file);
     if (work->result.empty() && identity) {
         g_jobs.ready[job.file] = {job.key, *identity};
         readyKey = job.key;

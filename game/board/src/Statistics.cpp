@@ -269,9 +269,10 @@ SECTION& GameStatistics::OpenKindSection(const GAME_KIND& kind) {
         openPath_ = path;
         COMMON::MakeDirectory(folder_);
         if (!changedOnDisk) host_.Trace("Stats file: " + path + "\n");
+        // Known before it is read: a file replaced while it is read is read again next time.
+        identity_ = COMMON::IdentifyFile(path);
         file_ = LuInifile();
         writable_ = file_.Load(path) || !COMMON::exists(path);
-        identity_ = COMMON::IdentifyFile(path);
         unsaved_ = false;
         if (!writable_) {
             // Something is there that cannot be read: keep it as it is rather than write over it.
