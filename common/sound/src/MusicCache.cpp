@@ -9,7 +9,6 @@
 #include "MusicCacheDetail.h"
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
